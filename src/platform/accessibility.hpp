@@ -165,6 +165,14 @@ class Accessibility {
 
   // Every failure, a time-out included, answers nothing.
   virtual std::optional<AXValue> attribute(const AXElement& element, std::string_view name) = 0;
+  // The same read with the interface's result code: `noValue` when the object has no value for
+  // the attribute, another code for any other failure. A backend that cannot tell failures apart
+  // answers `failure` for every absent value.
+  virtual AXError copyAttributeValue(const AXElement& element, std::string_view name,
+                                     std::optional<AXValue>& value) {
+    value = attribute(element, name);
+    return value ? AXError::success : AXError::failure;
+  }
   virtual AXError setAttribute(const AXElement& element, std::string_view name,
                                const AXValue& value) = 0;
   virtual bool isAttributeSettable(const AXElement& element, std::string_view name) = 0;

@@ -14,6 +14,8 @@ class Permissions {
   virtual bool requestAccessibility() = 0;
   virtual bool canPostEvents() const = 0;
   virtual bool requestPostEventAccess() = 0;
+  // Whether the process may listen to other applications' input (`CGPreflightListenEventAccess`).
+  virtual bool canListenToEvents() const { return isAccessibilityTrusted(); }
 };
 
 }  // namespace tavorin

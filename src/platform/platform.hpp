@@ -2,22 +2,28 @@
 
 #include "platform/accessibility.hpp"
 #include "platform/application.hpp"
+#include "platform/child_processes.hpp"
 #include "platform/clock.hpp"
+#include "platform/dock.hpp"
 #include "platform/event_monitors.hpp"
 #include "platform/executor.hpp"
 #include "platform/file_kind_provider.hpp"
 #include "platform/hot_keys.hpp"
+#include "platform/keyboard_event_tap.hpp"
 #include "platform/keyboard_layout_service.hpp"
 #include "platform/notification_center.hpp"
 #include "platform/overlays.hpp"
+#include "platform/pasteboard.hpp"
 #include "platform/permissions.hpp"
 #include "platform/preference_store.hpp"
 #include "platform/process_info.hpp"
 #include "platform/run_loop.hpp"
 #include "platform/running_applications.hpp"
 #include "platform/screens.hpp"
+#include "platform/sound_player.hpp"
 #include "platform/status_bar.hpp"
 #include "platform/system_beep.hpp"
+#include "platform/window_list.hpp"
 #include "platform/workspace.hpp"
 
 namespace tavorin {
@@ -64,6 +70,23 @@ struct Platform {
 
   // Keyboard and mouse events of the whole desktop; null where nothing listens to them.
   EventMonitors* eventMonitors = nullptr;
+
+  // Keyboard taps that can swallow keys, the pasteboard, sounds and child programs; null where
+  // a program has no use for them.
+  KeyboardEventTaps* keyboardEventTaps = nullptr;
+  Pasteboard* pasteboard = nullptr;
+  SoundPlayer* soundPlayer = nullptr;
+  ChildProcesses* childProcesses = nullptr;
+  // The bundle identifier of the desktop's file manager when it can be driven through
+  // `accessibility` (focus, selection, menu commands by key equivalent, Move Item Here, closing
+  // its windows); empty on a desktop without one.
+  std::string_view fileManagerBundleIdentifier = {};
+
+  // Every window on screen with its layer, owner, alpha and bounds; null where nothing looks.
+  WindowList* windowList = nullptr;
+
+  // The Dock and its settings; null on a desktop without one.
+  Dock* dock = nullptr;
 
   // The suite both programs read, or the standard store in its place.
   PreferenceStore& sharedDefaults() const {

@@ -15,6 +15,8 @@ struct RunningApplication {
   // `regular`: takes part with ordinary windows.
   Application::ActivationPolicy activationPolicy = Application::ActivationPolicy::regular;
   bool isHidden = false;
+  // Reverse-DNS identifier of the application's bundle; empty where the desktop has none.
+  std::string bundleIdentifier = {};
   bool operator==(const RunningApplication&) const = default;
 };
 

@@ -117,6 +117,36 @@ AXElement SimAccessibility::addChildElement(const AXElement& window, std::string
   return AXElement(id);
 }
 
+AXElement SimAccessibility::addElement(ProcessId pid, std::string role) {
+  if (app(pid) == nullptr) return AXElement();
+  const std::uint64_t id = nextElement_++;
+  Element element;
+  element.kind = Kind::element;
+  element.pid = pid;
+  element.attributes.emplace(std::string(ax::role), AXValue(std::move(role)));
+  elements_.emplace(id, std::move(element));
+  return AXElement(id);
+}
+
+void SimAccessibility::removeElement(const AXElement& element) {
+  const Element* found = find(element);
+  if (found != nullptr && found->kind == Kind::element) elements_.erase(element.identity());
+}
+
+void SimAccessibility::setModel(ProcessId pid, SimApplicationModel* model) {
+  if (App* a = app(pid)) a->model = model;
+}
+
+void SimAccessibility::setBundleIdentifier(ProcessId pid, std::string bundleIdentifier) {
+  if (App* a = app(pid)) a->info.bundleIdentifier = std::move(bundleIdentifier);
+}
+
+SimApplicationModel* SimAccessibility::modelOf(const Element& element) {
+  if (element.kind == Kind::systemWide) return nullptr;
+  const App* owner = app(element.pid);
+  return owner != nullptr ? owner->model : nullptr;
+}
+
 void SimAccessibility::setAttributeValue(const AXElement& element, std::string name,
                                          std::optional<AXValue> value) {
   Element* found = find(element);
@@ -159,6 +189,11 @@ std::optional<std::string> SimAccessibility::title(const AXElement& window) cons
   auto it = element->attributes.find(ax::title);
   if (it == element->attributes.end()) return std::nullopt;
   return it->second.asString();
+}
+
+bool SimAccessibility::isOnScreen(const AXElement& window) const {
+  const Element* element = find(window);
+  return element != nullptr && element->kind == Kind::window && isVisible(window.identity());
 }
 
 std::vector<AXElement> SimAccessibility::stackingOrder() const {
@@ -267,6 +302,8 @@ std::optional<AXValue> SimAccessibility::computed(const AXElement& handle, const
       if (name == ax::position) return AXValue(element.frame->origin());
       if (name == ax::size) return AXValue(element.frame->size());
       return std::nullopt;
+    case Kind::element:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -313,7 +350,22 @@ std::optional<AXValue> SimAccessibility::attribute(const AXElement& element,
   const Element* found = nullptr;
   if (admit(element, name, found) != AXError::success) return std::nullopt;
   if (auto it = found->attributes.find(name); it != found->attributes.end()) return it->second;
+  if (SimApplicationModel* model = modelOf(*found)) {
+    if (auto value = model->attribute(element, name)) return value;
+    // The model may have closed the window or removed the element it was asked about.
+    found = find(element);
+    if (found == nullptr) return std::nullopt;
+  }
   return computed(element, *found, name);
+}
+
+AXError SimAccessibility::copyAttributeValue(const AXElement& element, std::string_view name,
+                                             std::optional<AXValue>& value) {
+  value.reset();
+  const Element* found = nullptr;
+  if (AXError error = admit(element, name, found); error != AXError::success) return error;
+  value = attribute(element, name);
+  return value ? AXError::success : AXError::noValue;
 }
 
 AXError SimAccessibility::setAttribute(const AXElement& element, std::string_view name,
@@ -349,12 +401,19 @@ AXError SimAccessibility::setAttribute(const AXElement& element, std::string_vie
 bool SimAccessibility::isAttributeSettable(const AXElement& element, std::string_view name) {
   const Element* found = nullptr;
   if (admit(element, name, found) != AXError::success) return false;
-  return found->settable.contains(name);
+  if (found->settable.contains(name)) return true;
+  SimApplicationModel* model = modelOf(*found);
+  return model != nullptr && model->isAttributeSettable(element, name);
 }
 
 AXError SimAccessibility::performAction(const AXElement& element, std::string_view action) {
   const Element* found = nullptr;
   if (AXError error = admit(element, action, found); error != AXError::success) return error;
+  if (SimApplicationModel* model = modelOf(*found)) {
+    if (auto result = model->performAction(element, action)) return *result;
+    found = find(element);
+    if (found == nullptr) return AXError::invalidUIElement;
+  }
   if (found->kind == Kind::window && action == ax::raiseAction) {
     std::erase(stacking_, element.identity());
     stacking_.insert(stacking_.begin(), element.identity());

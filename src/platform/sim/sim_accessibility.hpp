@@ -23,6 +23,24 @@ struct SimWindowOptions {
   Size minSize{0, 0};
 };
 
+// An application that answers for parts of its own user interface (lists, rows, menus) beyond
+// the attributes stored with its elements: values are computed from its state when they are read,
+// and actions change that state. Asked only after the grant and the time-outs let a call through.
+class SimApplicationModel {
+ public:
+  virtual ~SimApplicationModel() = default;
+  // The value now, or nothing to fall back to the stored and built-in attributes.
+  virtual std::optional<AXValue> attribute(const AXElement& element, std::string_view name) = 0;
+  virtual bool isAttributeSettable(const AXElement& element, std::string_view name) {
+    (void)element;
+    (void)name;
+    return false;
+  }
+  // The action's result, or nothing when the model does not handle it.
+  virtual std::optional<AXError> performAction(const AXElement& element,
+                                               std::string_view action) = 0;
+};
+
 // Other applications and their windows as the accessibility interface shows them, and the
 // workspace's list of those applications. Every attribute can be read and written the way the
 // real interface allows; a test can make an application stop answering (its calls time out) and
@@ -63,6 +81,14 @@ class SimAccessibility final : public Accessibility, public RunningApplications 
   void focusWindow(const AXElement& window);
   // A user-interface element inside a window (a button, a list), found at its frame.
   AXElement addChildElement(const AXElement& window, std::string role, Rect frame);
+  // An element of the application that is not placed by a frame (a menu, a list, a row): its
+  // role is stored, everything else is stored later or answered by the application's model.
+  AXElement addElement(ProcessId pid, std::string role);
+  void removeElement(const AXElement& element);
+  // The application answers for its elements through `model` (null: no model); the model must
+  // outlive the application or be removed first.
+  void setModel(ProcessId pid, SimApplicationModel* model);
+  void setBundleIdentifier(ProcessId pid, std::string bundleIdentifier);
   // Sets or removes any attribute directly, as the application itself would.
   void setAttributeValue(const AXElement& element, std::string name, std::optional<AXValue> value);
   void setSettable(const AXElement& element, std::string name, bool settable);
@@ -70,6 +96,8 @@ class SimAccessibility final : public Accessibility, public RunningApplications 
   // What a window looks like now (its frame is global, top-left, y down).
   std::optional<Rect> frame(const AXElement& window) const;
   std::optional<std::string> title(const AXElement& window) const;
+  // Whether the window shows on screen: not minimised, and its application not hidden.
+  bool isOnScreen(const AXElement& window) const;
   // Every window, front to back.
   std::vector<AXElement> stackingOrder() const;
   std::optional<AXElement> focusedWindow() const;
@@ -92,6 +120,9 @@ class SimAccessibility final : public Accessibility, public RunningApplications 
   std::optional<AXElement> elementAtPosition(const AXElement& root, Point point) override;
   std::optional<ProcessId> pid(const AXElement& element) override;
   std::optional<AXValue> attribute(const AXElement& element, std::string_view name) override;
+  // Refused calls answer their error; an attribute with no value answers `noValue`.
+  AXError copyAttributeValue(const AXElement& element, std::string_view name,
+                             std::optional<AXValue>& value) override;
   AXError setAttribute(const AXElement& element, std::string_view name,
                        const AXValue& value) override;
   bool isAttributeSettable(const AXElement& element, std::string_view name) override;
@@ -107,7 +138,7 @@ class SimAccessibility final : public Accessibility, public RunningApplications 
   ProcessId currentProcessId() const override { return currentProcess_; }
 
  private:
-  enum class Kind { systemWide, application, window, child };
+  enum class Kind { systemWide, application, window, child, element };
   struct Element {
     Kind kind = Kind::window;
     ProcessId pid = 0;
@@ -121,6 +152,7 @@ class SimAccessibility final : public Accessibility, public RunningApplications 
     RunningApplication info;
     bool unresponsive = false;
     std::optional<bool> enhancedUserInterface;
+    SimApplicationModel* model = nullptr;
   };
 
   static std::uint64_t applicationIdentity(ProcessId pid);
@@ -131,6 +163,7 @@ class SimAccessibility final : public Accessibility, public RunningApplications 
   AXError admit(const AXElement& element, std::string_view what, const Element*& found);
   std::optional<AXValue> computed(const AXElement& handle, const Element& element,
                                   std::string_view name) const;
+  SimApplicationModel* modelOf(const Element& element);
   bool isVisible(std::uint64_t window) const;
   std::vector<AXElement> windowsOf(ProcessId pid) const;
 

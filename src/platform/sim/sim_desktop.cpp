@@ -24,6 +24,13 @@ SimDesktop::SimDesktop(SimDesktopOptions options)
   platform_.systemBeep = &systemBeep;
   platform_.overlays = &overlays;
   platform_.eventMonitors = &eventMonitors;
+  platform_.keyboardEventTaps = &keyboardTaps;
+  platform_.pasteboard = &pasteboard;
+  platform_.soundPlayer = &soundPlayer;
+  platform_.childProcesses = &childProcesses;
+  platform_.fileManagerBundleIdentifier = SimFileManager::bundleIdentifier;
+  platform_.windowList = &windowList;
+  platform_.dock = &dock;
 }
 
 void SimDesktop::settle() {

@@ -4,17 +4,24 @@
 
 #include "platform/platform.hpp"
 #include "platform/sim/sim_accessibility.hpp"
+#include "platform/sim/sim_child_processes.hpp"
+#include "platform/sim/sim_dock.hpp"
 #include "platform/sim/sim_event_monitors.hpp"
 #include "platform/sim/sim_executor.hpp"
 #include "platform/sim/sim_file_kinds.hpp"
+#include "platform/sim/sim_file_manager.hpp"
 #include "platform/sim/sim_hot_keys.hpp"
+#include "platform/sim/sim_keyboard_event_taps.hpp"
 #include "platform/sim/sim_keyboard_layout.hpp"
 #include "platform/sim/sim_overlays.hpp"
+#include "platform/sim/sim_pasteboard.hpp"
 #include "platform/sim/sim_process_info.hpp"
 #include "platform/sim/sim_run_loop.hpp"
 #include "platform/sim/sim_screens.hpp"
+#include "platform/sim/sim_sound_player.hpp"
 #include "platform/sim/sim_shell_services.hpp"
 #include "platform/sim/sim_system_beep.hpp"
+#include "platform/sim/sim_window_list.hpp"
 #include "platform/sim/virtual_clock.hpp"
 
 namespace tavorin::sim {
@@ -54,6 +61,14 @@ class SimDesktop {
   SimKeyboardLayout keyboardLayout;
   SimSystemBeep systemBeep;
   SimEventMonitors eventMonitors{clock, screens};
+  SimKeyboardEventTaps keyboardTaps{permissions, accessibility};
+  SimPasteboard pasteboard;
+  SimSoundPlayer soundPlayer{clock};
+  SimChildProcesses childProcesses{clock};
+  // The file manager application (not started until a test launches it or opens a window).
+  SimFileManager fileManager{accessibility, pasteboard, keyboardTaps, childProcesses};
+  SimDock dock{permissions, clock};
+  SimWindowList windowList{accessibility, dock};
 
   // Runs background work and posted work until neither has anything left.
   void settle();

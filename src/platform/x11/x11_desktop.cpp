@@ -19,6 +19,8 @@ void X11Desktop::installInto(Platform& platform) {
   platform.keyboardLayout = &keyboardLayout_;
   platform.systemBeep = &systemBeep_;
   platform.eventMonitors = &eventMonitors_;
+  platform.windowList = &windowList_;
+  platform.dock = &dock_;
 }
 
 }  // namespace tavorin::x11

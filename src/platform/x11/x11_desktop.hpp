@@ -6,12 +6,14 @@
 #include "platform/platform.hpp"
 #include "platform/x11/x11_accessibility.hpp"
 #include "platform/x11/x11_connection.hpp"
+#include "platform/x11/x11_dock.hpp"
 #include "platform/x11/x11_event_monitors.hpp"
 #include "platform/x11/x11_hot_keys.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 #include "platform/x11/x11_keyboard_layout.hpp"
 #include "platform/x11/x11_screens.hpp"
 #include "platform/x11/x11_system_beep.hpp"
+#include "platform/x11/x11_window_list.hpp"
 #include "platform/x11/x11_xsettings.hpp"
 
 namespace tavorin::x11 {
@@ -38,6 +40,8 @@ class X11Desktop {
   X11KeyboardLayout& keyboardLayout() { return keyboardLayout_; }
   X11EventMonitors& eventMonitors() { return eventMonitors_; }
   XSettings& xsettings() { return xsettings_; }
+  X11WindowList& windowList() { return windowList_; }
+  X11Dock& dock() { return dock_; }
 
   // Fills the services this desktop provides into `platform`.
   void installInto(Platform& platform);
@@ -54,6 +58,8 @@ class X11Desktop {
   X11SystemBeep systemBeep_{*connection_};
   X11EventMonitors eventMonitors_{*connection_, keyboard_, screens_};
   XSettings xsettings_{*connection_};
+  X11WindowList windowList_{*connection_, [this] { return screens_.origin(); }};
+  X11Dock dock_{*connection_, windowList_, screens_};
 };
 
 }  // namespace tavorin::x11

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "localization/localizer.hpp"
 #include "ui/folderpreview/message_views.hpp"
@@ -75,15 +76,16 @@ void ElidedLabel::setText(const QString& text) {
 }
 
 QSize ElidedLabel::sizeHint() const {
-  const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text_), metrics.height()};
+  // Advances have fractions: rounded down, the text would not fit its own width.
+  const QFontMetricsF metrics(font());
+  return {static_cast<int>(std::ceil(metrics.horizontalAdvance(text_))) + 1,
+          static_cast<int>(std::ceil(metrics.height()))};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-  const QFontMetrics metrics(font());
-  return {std::min(metrics.horizontalAdvance(text_),
-                   metrics.horizontalAdvance(QStringLiteral("…")) * 3),
-          metrics.height()};
+  const QSize hint = sizeHint();
+  const int ellipses = QFontMetrics(font()).horizontalAdvance(QStringLiteral("…")) * 3;
+  return {std::min(hint.width(), ellipses), hint.height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -72,6 +73,93 @@ QFont sizedFont(QFont font, double fontSize, FontWeight weight) {
   return font;
 }
 
+// Spreads `alpha` (width × height) by three box blurs, which come close to a Gaussian blur with
+// a standard deviation of `sigma` pixels.
+void blur(std::vector<float>& alpha, int width, int height, double sigma) {
+  const int radius = std::max(1, static_cast<int>(std::lround(std::sqrt(sigma * sigma + 1) - 0.5)));
+  std::vector<float> line;
+  auto pass = [&](int count, int length, auto at) {
+    line.resize(static_cast<std::size_t>(length));
+    for (int i = 0; i < count; ++i) {
+      for (int j = 0; j < length; ++j)
+        line[static_cast<std::size_t>(j)] = at(i, j);
+      float sum = 0;
+      for (int j = 0; j <= std::min(radius, length - 1); ++j)
+        sum += line[static_cast<std::size_t>(j)];
+      for (int j = 0; j < length; ++j) {
+        at(i, j) = sum / static_cast<float>(2 * radius + 1);
+        if (j + radius + 1 < length) sum += line[static_cast<std::size_t>(j + radius + 1)];
+        if (j - radius >= 0) sum -= line[static_cast<std::size_t>(j - radius)];
+      }
+    }
+  };
+  for (int round = 0; round < 3; ++round) {
+    pass(height, width, [&](int y, int x) -> float& {
+      return alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+    });
+    pass(width, height, [&](int x, int y) -> float& {
+      return alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
+    });
+  }
+}
+
+// A shadow with a blur radius is the text's shape, blurred, in the shadow's colour: drawn into
+// an image of its own at the painter's pixel density and painted under the text.
+void paintShadow(QPainter& painter, const QFont& font, const QRectF& box, Qt::Alignment alignment,
+                 const QString& text, const TextShadow& shadow) {
+  const QRectF shifted = box.translated(shadow.offset.width, shadow.offset.height);
+  if (shadow.blurRadius <= 0) {
+    painter.setPen(toQColor(shadow.color));
+    painter.drawText(shifted, alignment, text);
+    return;
+  }
+  const double margin = std::ceil(shadow.blurRadius * 2);
+  const QRectF bounds = QFontMetricsF(font)
+                            .boundingRect(shifted, static_cast<int>(alignment), text)
+                            .adjusted(-margin, -margin, margin, margin);
+  const QTransform& transform = painter.worldTransform();
+  const double scale = std::max(1.0, painter.device()->devicePixelRatioF() *
+                                         std::hypot(transform.m11(), transform.m12()));
+  const int width = static_cast<int>(std::ceil(bounds.width() * scale));
+  const int height = static_cast<int>(std::ceil(bounds.height() * scale));
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
+
+  QImage shape(width, height, QImage::Format_ARGB32_Premultiplied);
+  shape.fill(Qt::transparent);
+  {
+    QPainter shapePainter(&shape);
+    shapePainter.setRenderHint(QPainter::TextAntialiasing);
+    shapePainter.scale(scale, scale);
+    shapePainter.setFont(font);
+    shapePainter.setPen(Qt::black);
+    shapePainter.drawText(shifted.translated(-bounds.topLeft()), alignment, text);
+  }
+  std::vector<float> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+    for (int x = 0; x < width; ++x)
+      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+            static_cast<std::size_t>(x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
+  }
+  // The blur radius spans about two standard deviations.
+  blur(alpha, width, height, shadow.blurRadius * scale / 2);
+  const QColor color = toQColor(shadow.color);
+  for (int y = 0; y < height; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(shape.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const float a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                            static_cast<std::size_t>(x)] *
+                      static_cast<float>(color.alphaF());
+      const int value = std::clamp(static_cast<int>(std::lround(a * 255)), 0, 255);
+      row[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), value));
+    }
+  }
+  shape.setDevicePixelRatio(scale);
+  painter.drawImage(bounds.topLeft(), shape);
+}
+
 void paintText(QPainter& painter, const DrawText& text) {
   const QFont font = sizedFont(painter.font(), text.fontSize, text.weight);
   painter.setFont(font);
@@ -90,11 +178,7 @@ void paintText(QPainter& painter, const DrawText& text) {
       alignment |= Qt::AlignRight;
       break;
   }
-  if (text.shadow) {
-    painter.setPen(toQColor(text.shadow->color));
-    painter.drawText(box.translated(text.shadow->offset.width, text.shadow->offset.height),
-                     alignment, elided);
-  }
+  if (text.shadow) paintShadow(painter, font, box, alignment, elided, *text.shadow);
   painter.setPen(toQColor(text.color));
   painter.drawText(box, alignment, elided);
 }

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPolygonF>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -131,6 +133,136 @@ QPainterPath rectangleSplit3() {
   return stroked(frame, 1.8);
 }
 
+QPainterPath polyline(std::initializer_list<QPointF> points, double width) {
+  QPainterPath path;
+  for (const QPointF& point : points) {
+    if (path.elementCount() == 0) {
+      path.moveTo(point);
+    } else {
+      path.lineTo(point);
+    }
+  }
+  return stroked(path, width);
+}
+
+QPainterPath disc(double radius) {
+  QPainterPath path;
+  path.addEllipse(QPointF(12, 12), radius, radius);
+  return path;
+}
+
+// `shape` shrunk about the centre of the box.
+QPainterPath shrunk(const QPainterPath& shape, double factor) {
+  QTransform transform;
+  transform.translate(12, 12);
+  transform.scale(factor, factor);
+  transform.translate(-12, -12);
+  return transform.map(shape);
+}
+
+QPainterPath gearshape() {
+  QPainterPath teeth;
+  for (int tooth = 0; tooth < 8; ++tooth) {
+    QPainterPath one;
+    one.addRoundedRect(QRectF(10.2, 1.8, 3.6, 5), 1, 1);
+    QTransform turn;
+    turn.translate(12, 12);
+    turn.rotate(45.0 * tooth);
+    turn.translate(-12, -12);
+    teeth.addPath(turn.map(one));
+  }
+  QPainterPath hole;
+  hole.addEllipse(QPointF(12, 12), 3.2, 3.2);
+  return disc(7.6).united(teeth.simplified()).subtracted(hole);
+}
+
+QPainterPath lockShield() {
+  QPainterPath shield;
+  shield.moveTo(12, 2.5);
+  shield.cubicTo(14.8, 4.3, 17.4, 5, 20, 5);
+  shield.lineTo(20, 11);
+  shield.cubicTo(20, 16.4, 16.6, 19.8, 12, 21.5);
+  shield.cubicTo(7.4, 19.8, 4, 16.4, 4, 11);
+  shield.lineTo(4, 5);
+  shield.cubicTo(6.6, 5, 9.2, 4.3, 12, 2.5);
+  shield.closeSubpath();
+  QPainterPath path = stroked(shield, 1.8);
+  path.addRoundedRect(QRectF(8.8, 11, 6.4, 5.2), 1, 1);
+  QPainterPath shackle;
+  shackle.moveTo(10.3, 11);
+  shackle.lineTo(10.3, 9.6);
+  shackle.arcTo(QRectF(10.3, 7.9, 3.4, 3.4), 180, -180);
+  shackle.lineTo(13.7, 11);
+  path.addPath(stroked(shackle, 1.4));
+  return path;
+}
+
+QPainterPath magnifyingGlass() {
+  QPainterPath ring;
+  ring.addEllipse(QPointF(10.5, 10.5), 6.2, 6.2);
+  QPainterPath path = stroked(ring, 2.2);
+  path.addPath(polyline({{15.2, 15.2}, {20.5, 20.5}}, 2.6));
+  return path;
+}
+
+QPainterPath xmark(double size, double width) {
+  const double a = 12 - size / 2;
+  const double b = 12 + size / 2;
+  QPainterPath path = polyline({{a, a}, {b, b}}, width);
+  path.addPath(polyline({{b, a}, {a, b}}, width));
+  return path;
+}
+
+QPainterPath checkmark() {
+  return polyline({{4.5, 12.8}, {9.6, 17.8}, {19.5, 6.5}}, 2.6);
+}
+
+QPainterPath checkmarkCircleFill() {
+  return disc(11).subtracted(shrunk(checkmark(), 0.6));
+}
+
+QPainterPath xmarkCircleFill() {
+  return disc(11).subtracted(xmark(8, 2.2));
+}
+
+QPainterPath exclamationmarkTriangleFill() {
+  QPainterPath outline;
+  outline.moveTo(12, 3);
+  outline.lineTo(22, 20.5);
+  outline.lineTo(2, 20.5);
+  outline.closeSubpath();
+  // Rounded corners: the triangle with a round stroke around it.
+  QPainterPath triangle = outline.united(stroked(outline, 2.2));
+  QPainterPath mark = polyline({{12, 9}, {12, 14}}, 2.4);
+  mark.addEllipse(QPointF(12, 17.4), 1.4, 1.4);
+  return triangle.subtracted(mark);
+}
+
+QPainterPath questionmarkCircle() {
+  QPainterPath ring;
+  ring.addEllipse(QPointF(12, 12), 10, 10);
+  QPainterPath path = stroked(ring, 1.8);
+  QPainterPath hook;
+  hook.moveTo(9.2, 9.6);
+  hook.arcTo(QRectF(9.2, 6.8, 5.6, 5.6), 180, -270);
+  hook.lineTo(12, 14);
+  path.addPath(stroked(hook, 2.0));
+  path.addEllipse(QPointF(12, 17.2), 1.25, 1.25);
+  return path;
+}
+
+QPainterPath xmarkOctagonFill() {
+  QPolygonF corners;
+  for (int corner = 0; corner < 8; ++corner) {
+    const double angle = (22.5 + 45.0 * corner) * M_PI / 180.0;
+    corners << QPointF(12 + 11 * std::cos(angle), 12 + 11 * std::sin(angle));
+  }
+  QPainterPath octagon;
+  octagon.addPolygon(corners);
+  octagon.closeSubpath();
+  return octagon.subtracted(xmark(8, 2.2));
+}
+
 const std::map<std::string, Glyph>& glyphs() {
   static const std::map<std::string, Glyph> table{
       {"square.grid.2x2", grid},
@@ -141,6 +273,15 @@ const std::map<std::string, Glyph>& glyphs() {
       {"cursorarrow.rays", cursorWithRays},
       {"dock.rectangle", dockRectangle},
       {"rectangle.split.3x1", rectangleSplit3},
+      {"gearshape", gearshape},
+      {"lock.shield", lockShield},
+      {"magnifyingglass", magnifyingGlass},
+      {"checkmark", checkmark},
+      {"checkmark.circle.fill", checkmarkCircleFill},
+      {"xmark.circle.fill", xmarkCircleFill},
+      {"exclamationmark.triangle.fill", exclamationmarkTriangleFill},
+      {"questionmark.circle", questionmarkCircle},
+      {"xmark.octagon.fill", xmarkOctagonFill},
   };
   return table;
 }

@@ -1,0 +1,135 @@
+#include "platform/x11/x11_dock.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace tavorin::x11 {
+
+namespace {
+
+int preferenceOf(X11Dock::Edge edge) {
+  switch (edge) {
+    case X11Dock::Edge::bottom:
+      return 0;
+    case X11Dock::Edge::left:
+      return 1;
+    case X11Dock::Edge::right:
+      return 2;
+    case X11Dock::Edge::top:
+      break;
+  }
+  return 3;
+}
+
+double overlapArea(const Rect& a, const Rect& b) {
+  const double width = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+  const double height = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+}  // namespace
+
+std::string X11Dock::edgeName(Edge edge) {
+  switch (edge) {
+    case Edge::top:
+      return "top";
+    case Edge::bottom:
+      return "bottom";
+    case Edge::left:
+      return "left";
+    case Edge::right:
+      return "right";
+  }
+  return "bottom";
+}
+
+std::optional<X11Dock::Edge> X11Dock::edgeOf(const X11WindowList::Client& client,
+                                             const xcb_get_property_reply_t* partial,
+                                             const xcb_get_property_reply_t* strut) {
+  // left, right, top, bottom: the edge it reserves the most of.
+  auto values = propertyValues32(partial);
+  if (!values || values->size() < 4) values = propertyValues32(strut);
+  if (values && values->size() >= 4) {
+    constexpr std::array<Edge, 4> order{Edge::left, Edge::right, Edge::top, Edge::bottom};
+    std::size_t largest = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      if ((*values)[i] > (*values)[largest]) largest = i;
+    }
+    if ((*values)[largest] > 0) return order[largest];
+  }
+
+  // No strut (panels that hide themselves reserve nothing): the nearest edge of the screen that
+  // shows most of it, along its longer side.
+  const std::vector<Screen> screens = screens_.screens();
+  if (screens.empty()) return std::nullopt;
+  const double height = screens.front().frame.height;
+  std::optional<Rect> best;
+  double bestArea = 0;
+  for (const Screen& screen : screens) {
+    const Rect global{screen.frame.x, height - screen.frame.maxY(), screen.frame.width,
+                      screen.frame.height};
+    const double area = overlapArea(client.frame, global);
+    if (area > bestArea) {
+      best = global;
+      bestArea = area;
+    }
+  }
+  if (!best) return std::nullopt;
+  const Rect& f = client.frame;
+  if (f.width >= f.height) {
+    return f.minY() - best->minY() <= best->maxY() - f.maxY() ? Edge::top : Edge::bottom;
+  }
+  return f.minX() - best->minX() <= best->maxX() - f.maxX() ? Edge::left : Edge::right;
+}
+
+std::optional<X11Dock::Panel> X11Dock::panel() {
+  const xcb_atom_t dockType = connection_.atom(Atom::_NET_WM_WINDOW_TYPE_DOCK);
+  std::vector<X11WindowList::Client> panels;
+  for (X11WindowList::Client& client : windows_.clients()) {
+    if (client.onScreen &&
+        std::find(client.types.begin(), client.types.end(), dockType) != client.types.end()) {
+      panels.push_back(std::move(client));
+    }
+  }
+  if (panels.empty()) return std::nullopt;
+
+  const Deadline deadline = deadlineIn(X11WindowList::timeout);
+  std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
+  for (const auto& client : panels) {
+    cookies.emplace_back(
+        requestProperty(connection_, client.window, connection_.atom(Atom::_NET_WM_STRUT_PARTIAL),
+                        12),
+        requestProperty(connection_, client.window, connection_.atom(Atom::_NET_WM_STRUT), 4));
+  }
+  std::optional<Panel> chosen;
+  for (std::size_t i = 0; i < panels.size(); ++i) {
+    auto partial = connection_.reply<xcb_get_property_reply_t>(cookies[i].first.sequence, deadline);
+    auto strut = connection_.reply<xcb_get_property_reply_t>(cookies[i].second.sequence, deadline);
+    const auto edge = edgeOf(panels[i], partial.get(), strut.get());
+    if (!edge || *edge == Edge::top) continue;
+    const Panel candidate{panels[i].window, panels[i].frame, *edge};
+    auto better = [&](const Panel& a, const Panel& b) {
+      if (preferenceOf(a.edge) != preferenceOf(b.edge)) {
+        return preferenceOf(a.edge) < preferenceOf(b.edge);
+      }
+      return a.frame.width * a.frame.height > b.frame.width * b.frame.height;
+    };
+    if (!chosen || better(candidate, *chosen)) chosen = candidate;
+  }
+  return chosen;
+}
+
+std::optional<PreferenceValue> X11Dock::preference(std::string_view key) {
+  if (key != "orientation") return std::nullopt;
+  auto found = panel();
+  if (!found) return std::nullopt;
+  return PreferenceValue(edgeName(found->edge));
+}
+
+std::optional<Rect> X11Dock::itemListFrame() {
+  auto found = panel();
+  if (!found) return std::nullopt;
+  return found->frame;
+}
+
+}  // namespace tavorin::x11

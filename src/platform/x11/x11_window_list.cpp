@@ -1,0 +1,164 @@
+#include "platform/x11/x11_window_list.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavorin::x11 {
+
+namespace {
+
+bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
+  return atom != XCB_ATOM_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+}
+
+constexpr std::uint32_t allDesktops = 0xffffffffu;
+
+}  // namespace
+
+X11WindowList::X11WindowList(Connection& connection, std::function<Point()> origin)
+    : connection_(connection), origin_(std::move(origin)) {
+  opacity_ = connection_.internAtom("_NET_WM_WINDOW_OPACITY", deadlineIn(timeout));
+  stateBelow_ = connection_.internAtom("_NET_WM_STATE_BELOW", deadlineIn(timeout));
+}
+
+std::vector<X11WindowList::Client> X11WindowList::clients() {
+  const Deadline deadline = deadlineIn(timeout);
+  Connection& c = connection_;
+  auto stackingCookie =
+      requestProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), 4096);
+  auto desktopCookie = requestProperty(c, c.root(), c.atom(Atom::_NET_CURRENT_DESKTOP), 1);
+  auto stackingReply = c.reply<xcb_get_property_reply_t>(stackingCookie.sequence, deadline);
+  auto desktopReply = c.reply<xcb_get_property_reply_t>(desktopCookie.sequence, deadline);
+  const auto stacking =
+      propertyValues32(stackingReply.get()).value_or(std::vector<std::uint32_t>{});
+  std::optional<std::uint32_t> currentDesktop;
+  if (auto values = propertyValues32(desktopReply.get()); values && !values->empty()) {
+    currentDesktop = (*values)[0];
+  }
+
+  struct Cookies {
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t position;
+    xcb_get_property_cookie_t extents, type, state, desktop, pid, wmClass, opacity;
+  };
+  std::vector<Cookies> cookies;
+  cookies.reserve(stacking.size());
+  for (xcb_window_t window : stacking) {
+    cookies.push_back({xcb_get_window_attributes(c.xcb(), window),
+                       xcb_get_geometry(c.xcb(), window),
+                       xcb_translate_coordinates(c.xcb(), window, c.root(), 0, 0),
+                       requestProperty(c, window, c.atom(Atom::_NET_FRAME_EXTENTS), 4),
+                       requestProperty(c, window, c.atom(Atom::_NET_WM_WINDOW_TYPE), 32),
+                       requestProperty(c, window, c.atom(Atom::_NET_WM_STATE), 32),
+                       requestProperty(c, window, c.atom(Atom::_NET_WM_DESKTOP), 1),
+                       requestProperty(c, window, c.atom(Atom::_NET_WM_PID), 1),
+                       requestProperty(c, window, XCB_ATOM_WM_CLASS, 64),
+                       requestProperty(c, window, opacity_, 1)});
+  }
+
+  const Point origin = origin_();
+  std::vector<Client> result;
+  // Every reply is collected, also those of windows that are gone, so that none is left behind.
+  for (std::size_t i = 0; i < stacking.size(); ++i) {
+    const Cookies& k = cookies[i];
+    auto attributes = c.reply<xcb_get_window_attributes_reply_t>(k.attributes.sequence, deadline);
+    auto geometry = c.reply<xcb_get_geometry_reply_t>(k.geometry.sequence, deadline);
+    auto position = c.reply<xcb_translate_coordinates_reply_t>(k.position.sequence, deadline);
+    auto extents = c.reply<xcb_get_property_reply_t>(k.extents.sequence, deadline);
+    auto type = c.reply<xcb_get_property_reply_t>(k.type.sequence, deadline);
+    auto state = c.reply<xcb_get_property_reply_t>(k.state.sequence, deadline);
+    auto desktop = c.reply<xcb_get_property_reply_t>(k.desktop.sequence, deadline);
+    auto pid = c.reply<xcb_get_property_reply_t>(k.pid.sequence, deadline);
+    auto wmClass = c.reply<xcb_get_property_reply_t>(k.wmClass.sequence, deadline);
+    auto opacity = c.reply<xcb_get_property_reply_t>(k.opacity.sequence, deadline);
+    if (!attributes || !geometry || !position) continue;  // gone
+
+    Client client;
+    client.window = stacking[i];
+    client.types = propertyValues32(type.get()).value_or(std::vector<xcb_atom_t>{});
+    client.states = propertyValues32(state.get()).value_or(std::vector<xcb_atom_t>{});
+    if (auto values = propertyValues32(pid.get()); values && !values->empty() && (*values)[0]) {
+      client.pid = static_cast<ProcessId>((*values)[0]);
+    }
+    if (auto text = propertyText(wmClass.get())) {
+      // "instance\0class\0": the class names the application.
+      const auto separator = text->find('\0');
+      std::string name = separator == std::string::npos ? *text : text->substr(separator + 1);
+      if (const auto end = name.find('\0'); end != std::string::npos) name.erase(end);
+      client.className = std::move(name);
+    }
+    if (auto values = propertyValues32(opacity.get()); values && !values->empty()) {
+      client.opacity = double((*values)[0]) / double(std::numeric_limits<std::uint32_t>::max());
+    }
+    std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
+    if (auto values = propertyValues32(extents.get()); values && values->size() == 4) {
+      left = (*values)[0];
+      right = (*values)[1];
+      top = (*values)[2];
+      bottom = (*values)[3];
+    }
+    const double border = geometry->border_width;
+    client.frame = Rect{position->dst_x - border - left - origin.x,
+                        position->dst_y - border - top - origin.y,
+                        geometry->width + 2 * border + left + right,
+                        geometry->height + 2 * border + top + bottom};
+
+    bool onCurrentDesktop = true;
+    if (auto values = propertyValues32(desktop.get());
+        values && !values->empty() && currentDesktop) {
+      onCurrentDesktop = (*values)[0] == allDesktops || (*values)[0] == *currentDesktop;
+    }
+    client.onScreen = attributes->map_state == XCB_MAP_STATE_VIEWABLE && onCurrentDesktop &&
+                      !contains(client.states, c.atom(Atom::_NET_WM_STATE_HIDDEN));
+    result.push_back(std::move(client));
+  }
+  // The stacking list runs from the bottom up.
+  std::reverse(result.begin(), result.end());
+  return result;
+}
+
+std::int64_t X11WindowList::layerOf(const Client& client) const {
+  // The first type the window lists that is known decides; without one it is a normal window.
+  for (xcb_atom_t type : client.types) {
+    auto was = [&](Atom atom) { return type == connection_.atom(atom); };
+    if (was(Atom::_NET_WM_WINDOW_TYPE_DOCK)) return windowLayer::dock;
+    if (was(Atom::_NET_WM_WINDOW_TYPE_MENU) || was(Atom::_NET_WM_WINDOW_TYPE_DROPDOWN_MENU) ||
+        was(Atom::_NET_WM_WINDOW_TYPE_POPUP_MENU) || was(Atom::_NET_WM_WINDOW_TYPE_COMBO)) {
+      return windowLayer::popUpMenu;
+    }
+    if (was(Atom::_NET_WM_WINDOW_TYPE_TOOLTIP)) return windowLayer::help;
+    if (was(Atom::_NET_WM_WINDOW_TYPE_NOTIFICATION)) return windowLayer::status;
+    if (was(Atom::_NET_WM_WINDOW_TYPE_DND)) return windowLayer::dragging;
+    if (was(Atom::_NET_WM_WINDOW_TYPE_UTILITY) || was(Atom::_NET_WM_WINDOW_TYPE_TOOLBAR) ||
+        was(Atom::_NET_WM_WINDOW_TYPE_SPLASH)) {
+      return windowLayer::floating;
+    }
+    if (was(Atom::_NET_WM_WINDOW_TYPE_NORMAL) || was(Atom::_NET_WM_WINDOW_TYPE_DIALOG)) break;
+  }
+  // Windows kept above the others float over the ordinary ones.
+  if (contains(client.states, connection_.atom(Atom::_NET_WM_STATE_ABOVE))) {
+    return windowLayer::floating;
+  }
+  // Windows kept below the others sit with the desktop, under the ordinary ones.
+  if (contains(client.states, stateBelow_)) return windowLayer::normal - 1;
+  return windowLayer::normal;
+}
+
+std::vector<WindowInfo> X11WindowList::onScreenWindows() {
+  std::vector<WindowInfo> result;
+  const xcb_atom_t desktopType = connection_.atom(Atom::_NET_WM_WINDOW_TYPE_DESKTOP);
+  for (const Client& client : clients()) {
+    if (!client.onScreen || contains(client.types, desktopType)) continue;
+    WindowInfo info;
+    info.layer = layerOf(client);
+    info.ownerPID = client.pid;
+    info.ownerName = client.className;
+    info.alpha = client.opacity.value_or(1.0);
+    info.bounds = client.frame;
+    result.push_back(std::move(info));
+  }
+  return result;
+}
+
+}  // namespace tavorin::x11

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window_list.hpp"
+#include "platform/x11/x11_connection.hpp"
+
+namespace tavorin::x11 {
+
+// The window manager's clients as a window list: the stacking list (_NET_CLIENT_LIST_STACKING)
+// with each window's type and state (_NET_WM_WINDOW_TYPE, _NET_WM_STATE) for its layer, its
+// process (_NET_WM_PID) and class (WM_CLASS) for its owner, _NET_WM_WINDOW_OPACITY for its alpha
+// and its outer frame (decorations included, _NET_FRAME_EXTENTS) for its bounds. A window is on
+// screen when it is viewable, not minimised and on the current desktop (_NET_WM_DESKTOP); the
+// desktop's own window (type desktop) is left out. Windows the window manager does not manage
+// (override-redirect menus and tooltips) are not listed.
+class X11WindowList final : public WindowList {
+ public:
+  struct Client {
+    xcb_window_t window = 0;
+    std::vector<xcb_atom_t> types;
+    std::vector<xcb_atom_t> states;
+    std::optional<ProcessId> pid;
+    // The class part of WM_CLASS.
+    std::optional<std::string> className;
+    // 0 … 1; nothing when the window sets no opacity (it is opaque).
+    std::optional<double> opacity;
+    // Global coordinates: origin at the top-left of the primary screen, y down.
+    Rect frame;
+    bool onScreen = false;
+  };
+
+  // `origin` gives the primary screen's top-left in root window coordinates.
+  X11WindowList(Connection& connection, std::function<Point()> origin);
+
+  // Every client, front to back; windows that went away meanwhile are left out.
+  std::vector<Client> clients();
+  // The layer of a window of these types and states, as the window server numbers layers.
+  std::int64_t layerOf(const Client& client) const;
+
+  std::vector<WindowInfo> onScreenWindows() override;
+
+  static constexpr double timeout = 2.0;
+
+ private:
+  Connection& connection_;
+  std::function<Point()> origin_;
+  xcb_atom_t opacity_ = XCB_ATOM_NONE;
+  xcb_atom_t stateBelow_ = XCB_ATOM_NONE;
+};
+
+}  // namespace tavorin::x11

@@ -1,0 +1,226 @@
+#include "smartdock/kit/smart_dock.hpp"
+
+#include <algorithm>
+
+#include "smartdock/core/dock_contact.hpp"
+#include "smartdock/kit/dock_control.hpp"
+#include "smartdock/kit/dock_geometry.hpp"
+
+namespace tavorin {
+
+namespace {
+
+// Windows at most this small never count, nor windows at most this transparent.
+constexpr double smallestWidth = 60;
+constexpr double smallestHeight = 40;
+constexpr double faintestAlpha = 0.05;
+
+}  // namespace
+
+SmartDock::SmartDock(Platform& platform)
+    : platform_(platform), settings_(SmartDockSettings::load(platform.standardDefaults)) {
+  if (platform.runningApplications != nullptr) {
+    ownPID_ = platform.runningApplications->currentProcessId();
+  }
+}
+
+std::shared_ptr<SmartDock> SmartDock::create(Platform& platform) {
+  std::shared_ptr<SmartDock> dock(new SmartDock(platform));
+  // A setting saved by a run that never stopped (it crashed) is the user's: put it back.
+  dock->restoreSavedAutoHide();
+  // Every store's changes, from this process or another: the settings are read afresh on the
+  // main loop after each.
+  dock->defaultsObserver_ = platform.notifications.addObserver(
+      std::string(PreferenceStore::didChangeNotification), nullptr,
+      [weak = std::weak_ptr<SmartDock>(dock), &loop = platform.runLoop](const Notification&) {
+        loop.post([weak] {
+          if (auto self = weak.lock()) self->reloadSettings();
+        });
+      });
+  return dock;
+}
+
+bool SmartDock::isAvailable() const {
+  return DockControl::canSwitchAutoHide(platform_.dock);
+}
+
+Subscription SmartDock::observeChanges(std::function<void()> onChange) {
+  return changed_.connect(std::move(onChange));
+}
+
+void SmartDock::start() {
+  if (isRunning_) return;
+  // Nothing to switch: touch neither the Dock nor the saved setting.
+  if (!isAvailable()) return;
+  setRunning(true);
+  reloadSettings();
+
+  PreferenceStore& defaults = platform_.standardDefaults;
+  const bool autoHide = DockControl::isAutoHideEnabled(platform_.dock);
+  // Only a Boolean is the user's setting; anything else there is replaced by it.
+  if (!defaults.getBool(savedAutoHideKey)) defaults.setBool(savedAutoHideKey, autoHide);
+  if (autoHide) DockControl::setAutoHide(platform_.dock, false);
+
+  decider_.reset(false);
+  setDockHidden(false);
+  dockFrame_.reset();
+  relayoutAt_.reset();
+  lastShown_ = platform_.clock.uptime();
+  refreshPrimaryHeight();
+  if (platform_.screens != nullptr) {
+    screensObserver_ = platform_.screens->observeChanges([weak = weak_from_this()] {
+      if (auto self = weak.lock()) self->refreshPrimaryHeight();
+    });
+  }
+  timer_ = Timer(platform_.runLoop, platform_.runLoop.scheduleRepeating(
+                                        tickInterval,
+                                        [weak = weak_from_this()] {
+                                          if (auto self = weak.lock()) self->tick();
+                                        },
+                                        tickTolerance));
+}
+
+void SmartDock::stop() {
+  if (!isRunning_) return;
+  timer_.cancel();
+  screensObserver_.reset();
+  setRunning(false);
+  setDockHidden(false);
+  restoreSavedAutoHide();
+}
+
+void SmartDock::reloadSettings() {
+  SmartDockSettings fresh = SmartDockSettings::load(platform_.standardDefaults);
+  const bool changed = !(fresh == settings_);
+  if (changed) settings_ = fresh;
+  decider_.hideDelay = settings_.hideDelay;
+  decider_.showDelay = settings_.showDelay;
+  if (changed) changed_.emit();
+}
+
+void SmartDock::restoreSavedAutoHide() {
+  PreferenceStore& defaults = platform_.standardDefaults;
+  if (!defaults.value(savedAutoHideKey)) return;
+  if (const auto saved = defaults.getBool(savedAutoHideKey)) {
+    if (DockControl::isAutoHideEnabled(platform_.dock) != *saved) {
+      DockControl::setAutoHide(platform_.dock, *saved);
+    }
+  }
+  // A value of another type was never the user's setting: it goes too.
+  defaults.remove(savedAutoHideKey);
+}
+
+void SmartDock::tick() {
+  if (!isRunning_) return;
+  const Seconds now = platform_.clock.uptime();
+
+  if (!decider_.isHidden() && now - lastShown_ > settleAfterShowing &&
+      (!dockFrame_ || now - lastFrameRefresh_ > remeasureInterval)) {
+    measureDock(now);
+  }
+  if (!dockFrame_) return;
+  const Rect dock = *dockFrame_;
+
+  // Nothing is decided while the pointer is on or near the Dock; a pending change waits.
+  if (pointerIsNearDock(dock)) return;
+
+  if (relayoutAt_ && now >= *relayoutAt_) {
+    relayoutAt_.reset();
+    DockControl::refreshLayout(platform_.dock);
+  }
+
+  std::vector<Rect> windows;
+  if (platform_.windowList != nullptr) {
+    windows = windowFrames(platform_.windowList->onScreenWindows(), ownPID_);
+  }
+  const auto shrunk = DockGeometry::insetBy(dock, contactInset, contactInset);
+  const bool contact =
+      shrunk.has_value() && DockContact::anyTouches(windows, *shrunk, settings_.distance);
+
+  const auto decision = decider_.update(contact, now);
+  if (!decision) return;
+  DockControl::setAutoHide(platform_.dock, *decision);
+  setDockHidden(*decision);
+  if (!*decision) {
+    lastShown_ = now;
+    relayoutAt_ = now + relayoutAfterShowing;
+  }
+}
+
+void SmartDock::measureDock(Seconds now) {
+  lastFrameRefresh_ = now;
+  refreshPrimaryHeight();
+  const auto exact = DockGeometry::accessibilityFrame(platform_);
+  const auto estimate = DockGeometry::screenEdgeFrame(platform_);
+  if (!exact) {
+    // Neither: the frame measured before stays.
+    if (estimate) {
+      dockFrame_ = estimate;
+      setUsesExactDockFrame(false);
+    }
+    return;
+  }
+  dockFrame_ = exact;
+  if (estimate) {
+    const auto overlap = DockGeometry::intersection(*exact, *estimate);
+    if (overlap && overlap->width > smallestOverlap && overlap->height > smallestOverlap) {
+      dockFrame_ = overlap;
+    }
+  }
+  setUsesExactDockFrame(true);
+}
+
+bool SmartDock::pointerIsNearDock(const Rect& dock) {
+  if (platform_.screens == nullptr || !primaryHeight_) return false;
+  const Point location = platform_.screens->pointerLocation();
+  const Point global{location.x, *primaryHeight_ - location.y};
+  const auto near = DockGeometry::insetBy(dock, -pointerMargin, -pointerMargin);
+  return near && near->contains(global);
+}
+
+void SmartDock::refreshPrimaryHeight() {
+  primaryHeight_.reset();
+  if (platform_.screens == nullptr) return;
+  const std::vector<Screen> screens = platform_.screens->screens();
+  if (!screens.empty()) primaryHeight_ = screens.front().frame.height;
+}
+
+std::vector<Rect> SmartDock::windowFrames(std::vector<WindowInfo> windows,
+                                          std::optional<ProcessId> excluding) {
+  std::vector<Rect> frames;
+  for (const WindowInfo& window : windows) {
+    if (window.layer != windowLayer::normal) continue;
+    if (excluding && window.ownerPID == excluding) continue;
+    const std::string_view owner = window.ownerName ? *window.ownerName : std::string_view();
+    if (std::find(ignoredOwners.begin(), ignoredOwners.end(), owner) != ignoredOwners.end()) {
+      continue;
+    }
+    if (window.alpha && !(*window.alpha > faintestAlpha)) continue;
+    if (!window.bounds || !(window.bounds->width > smallestWidth) ||
+        !(window.bounds->height > smallestHeight)) {
+      continue;
+    }
+    frames.push_back(*window.bounds);
+  }
+  return frames;
+}
+
+void SmartDock::setDockHidden(bool hidden) {
+  if (isDockHidden_ == hidden) return;
+  isDockHidden_ = hidden;
+  changed_.emit();
+}
+
+void SmartDock::setUsesExactDockFrame(bool exact) {
+  if (usesExactDockFrame_ == exact) return;
+  usesExactDockFrame_ = exact;
+  changed_.emit();
+}
+
+void SmartDock::setRunning(bool running) {
+  if (isRunning_ == running) return;
+  isRunning_ = running;
+  changed_.emit();
+}
+
+}  // namespace tavorin

@@ -1,0 +1,191 @@
+#include "ui/settings/settings_view.hpp"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "ui/settings/settings_style.hpp"
+
+namespace tavorin::ui {
+
+namespace style = settingsStyle;
+
+namespace {
+
+constexpr int idRole = Qt::UserRole;
+constexpr int symbolRole = Qt::UserRole + 1;
+constexpr int rowHeight = 34;
+constexpr int tileSize = 22;
+
+class SidebarDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), rowHeight};
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QPalette& colors = option.palette;
+    const QRectF row = QRectF(option.rect).adjusted(10, 1, -10, -1);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    if (selected || hovered) {
+      QColor fill = colors.color(QPalette::Text);
+      fill.setAlpha(selected ? 26 : 12);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(fill);
+      painter->drawRoundedRect(row, 6, 6);
+    }
+
+    // The symbol in white on an accent tile.
+    const QRectF tile(row.left() + 6, row.center().y() - tileSize / 2.0, tileSize, tileSize);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(style::accent(colors));
+    painter->drawRoundedRect(tile, 5, 5);
+    const std::string symbol = index.data(symbolRole).toString().toStdString();
+    constexpr int glyph = 14;
+    painter->drawPixmap(QPointF(tile.center().x() - glyph / 2.0, tile.center().y() - glyph / 2.0),
+                        symbolPixmap(symbol, Qt::white, glyph));
+
+    QFont font = option.font;
+    if (selected) font.setWeight(QFont::DemiBold);
+    painter->setFont(font);
+    painter->setPen(colors.color(QPalette::Text));
+    const QRectF text = row.adjusted(6 + tileSize + 8, 0, -6, 0);
+    const QString title = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, int(text.width()));
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter->restore();
+  }
+};
+
+// The hairline between the sidebar and the pane.
+class VerticalDivider final : public QWidget {
+ public:
+  VerticalDivider() { setFixedWidth(1); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), style::groupBorder(palette()));
+  }
+};
+
+}  // namespace
+
+// ---- SettingsSidebar ----
+
+SettingsSidebar::SettingsSidebar(QWidget* parent) : QListWidget(parent) {
+  setFixedWidth(width);
+  setFrameShape(QFrame::NoFrame);
+  setItemDelegate(new SidebarDelegate(this));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setMouseTracking(true);
+  setUniformItemSizes(true);
+  setSpacing(0);
+  setViewportMargins(0, 10, 0, 10);
+  setFocusPolicy(Qt::StrongFocus);
+  QPalette colors = palette();
+  colors.setColor(QPalette::Base, style::sidebarBackground(colors));
+  setPalette(colors);
+  setAutoFillBackground(true);
+  viewport()->setAutoFillBackground(true);
+  viewport()->setPalette(colors);
+}
+
+void SettingsSidebar::setPanes(const std::vector<SettingsPane>& panes) {
+  const QSignalBlocker blocker(this);
+  clear();
+  for (const SettingsPane& pane : panes) {
+    auto* item = new QListWidgetItem(qs(pane.title), this);
+    item->setData(idRole, qs(pane.id));
+    item->setData(symbolRole, qs(pane.symbol));
+    item->setToolTip(qs(pane.title));
+  }
+}
+
+void SettingsSidebar::showSelection(const std::string& id) {
+  const QSignalBlocker blocker(this);
+  clearSelection();
+  setCurrentRow(-1);
+  for (int row = 0; row < count(); ++row) {
+    if (paneId(row) == id) {
+      setCurrentRow(row);
+      item(row)->setSelected(true);
+      return;
+    }
+  }
+}
+
+std::string SettingsSidebar::paneId(int row) const {
+  const QListWidgetItem* it = item(row);
+  return it == nullptr ? std::string() : it->data(idRole).toString().toStdString();
+}
+
+// ---- TavorinSettingsView ----
+
+TavorinSettingsView::TavorinSettingsView(std::function<std::vector<SettingsPane>()> makePanes,
+                                         std::shared_ptr<SettingsSelection> selection,
+                                         Localizer* localizer, QWidget* parent)
+    : QWidget(parent), makePanes_(std::move(makePanes)), selection_(std::move(selection)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  sidebar_ = new SettingsSidebar;
+  layout->addWidget(sidebar_);
+  layout->addWidget(new VerticalDivider);
+  auto* host = new QWidget;
+  contentHost_ = new QVBoxLayout(host);
+  contentHost_->setContentsMargins(0, 0, 0, 0);
+  contentHost_->setSpacing(0);
+  layout->addWidget(host, 1);
+
+  QObject::connect(sidebar_, &QListWidget::itemSelectionChanged, this, [this] {
+    const auto chosen = sidebar_->selectedItems();
+    if (chosen.isEmpty()) return;
+    selection_->setPane(sidebar_->paneId(sidebar_->row(chosen.first())));
+  });
+  selectionObserver_ = selection_->observe([this] { showSelectedPane(); });
+  if (localizer != nullptr) languageObserver_ = localizer->observe([this] { rebuild(); });
+  rebuild();
+}
+
+void TavorinSettingsView::rebuild() {
+  panes_ = makePanes_();
+  sidebar_->setPanes(panes_);
+  contentPaneId_.clear();
+  showSelectedPane();
+}
+
+void TavorinSettingsView::showSelectedPane() {
+  const std::string& wanted = selection_->pane();
+  const SettingsPane* current = nullptr;
+  for (const SettingsPane& pane : panes_) {
+    if (pane.id == wanted) {
+      current = &pane;
+      break;
+    }
+  }
+  // An id that names no pane shows the first pane, with nothing selected in the sidebar.
+  if (current == nullptr && !panes_.empty()) current = &panes_.front();
+  sidebar_->showSelection(wanted);
+  if (current == nullptr || (content_ != nullptr && current->id == contentPaneId_)) return;
+
+  if (content_ != nullptr) {
+    // The old pane may be the one whose button asked for this; it goes once that is over.
+    content_->hide();
+    contentHost_->removeWidget(content_);
+    content_->deleteLater();
+  }
+  contentPaneId_ = current->id;
+  content_ = current->makeContent ? current->makeContent() : new QWidget;
+  contentHost_->addWidget(content_);
+  content_->show();
+}
+
+}  // namespace tavorin::ui
