@@ -23,6 +23,7 @@
 #include "platform/sound_player.hpp"
 #include "platform/status_bar.hpp"
 #include "platform/system_beep.hpp"
+#include "platform/user_notifications.hpp"
 #include "platform/window_list.hpp"
 #include "platform/workspace.hpp"
 
@@ -67,6 +68,8 @@ struct Platform {
 
   // The system's alert sound; null: silence.
   SystemBeep* systemBeep = nullptr;
+  // Notification bubbles for the user; null where nothing shows them.
+  UserNotifications* userNotifications = nullptr;
 
   // Keyboard and mouse events of the whole desktop; null where nothing listens to them.
   EventMonitors* eventMonitors = nullptr;

@@ -22,6 +22,7 @@ SimDesktop::SimDesktop(SimDesktopOptions options)
   platform_.fileKinds = &fileKinds;
   platform_.keyboardLayout = &keyboardLayout;
   platform_.systemBeep = &systemBeep;
+  platform_.userNotifications = &userNotifications;
   platform_.overlays = &overlays;
   platform_.eventMonitors = &eventMonitors;
   platform_.keyboardEventTaps = &keyboardTaps;

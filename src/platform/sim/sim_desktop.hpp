@@ -21,6 +21,7 @@
 #include "platform/sim/sim_sound_player.hpp"
 #include "platform/sim/sim_shell_services.hpp"
 #include "platform/sim/sim_system_beep.hpp"
+#include "platform/sim/sim_user_notifications.hpp"
 #include "platform/sim/sim_window_list.hpp"
 #include "platform/sim/virtual_clock.hpp"
 
@@ -60,6 +61,7 @@ class SimDesktop {
   SimFileKindProvider fileKinds;
   SimKeyboardLayout keyboardLayout;
   SimSystemBeep systemBeep;
+  SimUserNotifications userNotifications;
   SimEventMonitors eventMonitors{clock, screens};
   SimKeyboardEventTaps keyboardTaps{permissions, accessibility};
   SimPasteboard pasteboard;
