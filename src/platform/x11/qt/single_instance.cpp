@@ -8,6 +8,8 @@
 #include <QLocalSocket>
 #include <QThread>
 
+#include "platform/native/peer_credentials.hpp"
+
 namespace tavorin::qt {
 
 namespace {
@@ -40,16 +42,51 @@ bool SingleInstance::listen() {
   QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [this] {
     while (QLocalSocket* connection = server_->nextPendingConnection()) {
       QObject::connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+      // The socket's folder is the user's own, but its rights are not the only guard: a process
+      // of another user never gets a hearing.
+      if (!native::isOwnUserAtOtherEnd(static_cast<int>(connection->socketDescriptor()))) {
+        refuse(*connection, "the request comes from another user");
+        continue;
+      }
       QObject::connect(connection, &QLocalSocket::readyRead, connection, [this, connection] {
-        if (!connection->canReadLine()) return;
-        const QByteArray request = connection->readLine().trimmed();
-        connection->write(kAcknowledgement);
+        if (!connection->canReadLine()) {
+          if (connection->bytesAvailable() > maxRequestBytes) refuse(*connection, "too long");
+          return;
+        }
+        const QByteArray request = connection->readLine(maxRequestBytes + 1).trimmed();
+        QByteArray answer = onRequest ? onRequest(request) : QByteArray();
+        if (answer.isEmpty()) answer = kAcknowledgement;
+        connection->write(answer);
         connection->flush();
-        if (onRequest) onRequest(request);
       });
     }
   });
   return true;
+}
+
+void SingleInstance::refuse(QLocalSocket& connection, std::string_view reason) const {
+  connection.write(
+      refusal
+          ? refusal(reason)
+          : "refused: " + QByteArray(reason.data(), static_cast<qsizetype>(reason.size())) + "\n");
+  connection.flush();
+  connection.disconnectFromServer();
+}
+
+std::optional<QByteArray> SingleInstance::ask(const QByteArray& request,
+                                              int timeoutMilliseconds) const {
+  QDeadlineTimer deadline(timeoutMilliseconds);
+  QLocalSocket socket;
+  socket.connectToServer(socketPath_);
+  if (!socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) return std::nullopt;
+  socket.write(request.endsWith('\n') ? request : request + "\n");
+  socket.flush();
+  while (!socket.canReadLine() && !deadline.hasExpired() &&
+         socket.state() == QLocalSocket::ConnectedState &&
+         socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+  }
+  if (!socket.canReadLine()) return std::nullopt;
+  return socket.readLine();
 }
 
 SingleInstance::Claim SingleInstance::claim(const QByteArray& request) {

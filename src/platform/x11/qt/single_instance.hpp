@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace tavorin::qt {
 
@@ -27,12 +30,24 @@ class SingleInstance {
   void release();
   bool reclaim();
 
-  // Requests handed over by later copies.
-  std::function<void(const QByteArray&)> onRequest;
+  // Sends one request line to the running copy and waits up to `timeoutMilliseconds` for its
+  // one-line answer; nothing when no copy answers.
+  std::optional<QByteArray> ask(const QByteArray& request, int timeoutMilliseconds) const;
+
+  // Requests handed over by later copies and by commands, one line each; the answer goes back
+  // as it is ("ok" when empty). Only processes of this user are heard.
+  std::function<QByteArray(const QByteArray&)> onRequest;
+  // The answer to a request that is refused unheard (another user's, or too long), given the
+  // reason.
+  std::function<QByteArray(std::string_view reason)> refusal;
+
+  // Longer request lines are refused unread.
+  static constexpr qint64 maxRequestBytes = 64 * 1024;
 
  private:
   bool lock();
   bool listen();
+  void refuse(QLocalSocket& connection, std::string_view reason) const;
 
   QString lockPath_;
   QString socketPath_;
