@@ -2,6 +2,8 @@
 // the event loop. A second start hands its request to the running copy and ends.
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "app/app_delegate.hpp"
 #include "app/desktop_entries.hpp"
+#include "app/remote_commands.hpp"
 #include "feature_adapters.hpp"
 #include "localization/localizer.hpp"
 #include "platform/build_info.hpp"
@@ -17,11 +20,14 @@
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/qt/single_instance.hpp"
 #include "platform/xdg_paths.hpp"
+#include "remote/remote_control.hpp"
+#include "remote_client.hpp"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: tavorin [--open-settings]\n"
+    "       tavorin COMMAND [ARGS] [--json]\n"
     "\n"
     "Tavorin lives in the system tray and brings Window Layout, Cut & Paste,\n"
     "Pointer Locator and Smart Dock Hiding to your X11 desktop.\n"
@@ -31,7 +37,8 @@ constexpr std::string_view kUsage =
     "  --version        show the version and exit\n"
     "\n"
     "Starting tavorin while it runs opens its settings; this is how to reach them\n"
-    "while the tray icon is hidden.\n";
+    "while the tray icon is hidden.\n"
+    "\n";
 
 // The folder previewer ships beside the tray program (in a build tree, in its own folder).
 std::filesystem::path previewerProgram() {
@@ -57,12 +64,28 @@ bool hasArgument(int argc, char** argv, std::string_view argument) {
 int main(int argc, char** argv) {
   using namespace tavorin;
   if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
-    std::fputs(kUsage.data(), stdout);
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+    std::fwrite(remoteCommandsHelp.data(), 1, remoteCommandsHelp.size(), stdout);
     return 0;
   }
   if (hasArgument(argc, argv, "--version")) {
     std::printf("Tavorin %s\n", build::version.data());
     return 0;
+  }
+  const native::NativeProcessInfo process(argc, argv);
+  const auto runtime = xdgRuntimeDir(process);
+  const QString lockPath = QString::fromStdString((runtime / "tavorin.lock").string());
+  bool openSettings = hasArgument(argc, argv, AppDelegate::openSettingsArgument);
+  if (isRemoteCommandLine(argc, argv)) {
+    const int status = runRemoteCommand(argc, argv, lockPath);
+    // Only "settings" starts Tavorin when none runs, and then opens them: the start goes on as
+    // "tavorin --open-settings".
+    if (status >= 0) return status;
+    static std::array<char*, 3> openingSettings{
+        argv[0], const_cast<char*>(AppDelegate::openSettingsArgument), nullptr};
+    argc = 2;
+    argv = openingSettings.data();
+    openSettings = true;
   }
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
@@ -81,10 +104,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QString::fromUtf8(build::version.data()));
   QApplication::setQuitOnLastWindowClosed(false);
 
-  const native::NativeProcessInfo process(argc, argv);
-  const auto runtime = xdgRuntimeDir(process);
-  qt::SingleInstance instance(QString::fromStdString((runtime / "tavorin.lock").string()));
-  const bool openSettings = hasArgument(argc, argv, AppDelegate::openSettingsArgument);
+  qt::SingleInstance instance(lockPath);
   switch (instance.claim(openSettings ? "reopen --open-settings" : "reopen")) {
     case qt::SingleInstance::Claim::primary:
       break;
@@ -104,15 +124,34 @@ int main(int argc, char** argv) {
   AppDelegate::Parts parts;
   auto tiling = TilingManager::create(desktop.platform());
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
-  parts.features.pointer =
-      std::make_shared<PointerFeatureAdapter>(PointerLocator::create(desktop.platform()));
+  auto pointer = PointerLocator::create(desktop.platform());
+  parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);
   // The folder previewer is offered to file managers through a desktop entry of the user's.
   const auto registration = std::make_shared<FolderPreviewRegistration>(
       xdgDataHome(process) / "applications", previewerProgram());
   parts.checkFolderPreviewStatus = [registration] { return registration->current(); };
   parts.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
   auto delegate = AppDelegate::install(desktop.platform(), std::move(parts));
-  instance.onRequest = [&desktop](const QByteArray&) { desktop.application().reopen(); };
+  // Scripts' commands, and the request of a second start.
+  RemoteControl remote(desktop.platform(),
+                       {delegate, tiling, pointer,
+                        [](const std::filesystem::path& folder) {
+                          return QProcess::startDetached(
+                              QString::fromStdString(previewerProgram().string()),
+                              {QString::fromStdString(folder.string())});
+                        },
+                        [&desktop] { desktop.application().terminate(); }});
+  instance.onRequest = [&desktop, &remote](const QByteArray& request) {
+    if (isRemoteRequest(request.toStdString())) {
+      return QByteArray::fromStdString(encodeRemoteAnswer(remote.answer(request.toStdString())));
+    }
+    desktop.application().reopen();
+    return QByteArray();
+  };
+  instance.refusal = [](std::string_view reason) {
+    return QByteArray::fromStdString(
+        encodeRemoteAnswer(RemoteAnswer::failure("refused: " + std::string(reason))));
+  };
   desktop.application().terminateOnSignals();
   return desktop.application().run();
 }
