@@ -62,15 +62,15 @@ CutOverlay::CutOverlay(Platform& platform, std::shared_ptr<FinderEnvironment> en
       env_(std::move(env)),
       queue_(platform.executor, QualityOfService::userInitiated) {}
 
-void CutOverlay::begin(ProcessId pid, std::set<std::string> fileNames) {
+void CutOverlay::begin(ProcessId pid, std::set<std::string> fileNames, bool fromSelection) {
   end();
   std::weak_ptr<CutOverlay> weak = weak_from_this();
-  queue_.async([weak, pid, names = std::move(fileNames)]() mutable {
+  queue_.async([weak, pid, names = std::move(fileNames), fromSelection]() mutable {
     auto self = weak.lock();
     if (!self) return;
     self->finderPID_ = pid;
     self->names_ = std::move(names);
-    self->items_ = self->captureSelection();
+    self->items_ = fromSelection ? self->captureSelection() : std::vector<AXElement>{};
     cutPasteLog(LogLevel::debug,
                 "overlay: captured " + std::to_string(self->items_.size()) + " selected items");
   });

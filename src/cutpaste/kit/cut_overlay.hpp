@@ -31,8 +31,9 @@ class CutOverlay : public std::enable_shared_from_this<CutOverlay> {
   CutOverlay(const CutOverlay&) = delete;
   CutOverlay& operator=(const CutOverlay&) = delete;
 
-  // Main loop only.
-  void begin(ProcessId pid, std::set<std::string> fileNames);
+  // Main loop only. The items are taken from the file manager's selection, or, without
+  // `fromSelection`, searched by their names.
+  void begin(ProcessId pid, std::set<std::string> fileNames, bool fromSelection = true);
   void end();
   bool isActive() const { return timer_.isScheduled(); }
 

@@ -361,7 +361,8 @@ void CutPasteController::finishPaste(MoveOutcome outcome, std::int64_t fileCount
   pendingCut_ = PendingCut{pasteboard.changeCount(), left};
   if (playsSounds_) playSound(CutSounds::Kind::cancel);
   const auto pid = FinderContext::frontmostFinderPID(*env_);
-  if (dimsCutItems_ && pid) overlay_->begin(*pid, fileNames(outcome.leftBehind));
+  // The selection now is the paste's target, not the items: they are found by name.
+  if (dimsCutItems_ && pid) overlay_->begin(*pid, fileNames(outcome.leftBehind), false);
   if (onMove) onMove(fileCount - left);
   if (onCut) onCut(left);
 }

@@ -17,14 +17,12 @@ FinderEnvironment FinderEnvironment::from(Platform& platform, Pause pause) {
       std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     };
   }
-  return FinderEnvironment{*platform.accessibility,
-                           platform.runningApplications,
-                           platform.clock,
-                           platform.executor,
-                           platform.childProcesses,
-                           platform.fileKinds,
-                           std::string(platform.fileManagerBundleIdentifier),
-                           std::move(pause)};
+  return FinderEnvironment{
+      *platform.accessibility, platform.runningApplications,
+      platform.clock,          platform.runLoop,
+      platform.executor,       platform.childProcesses,
+      platform.fileKinds,      std::string(platform.fileManagerBundleIdentifier),
+      std::move(pause)};
 }
 
 }  // namespace tavorin

@@ -17,6 +17,7 @@ struct FinderEnvironment {
   Accessibility& accessibility;
   RunningApplications* applications = nullptr;
   Clock& clock;
+  RunLoop& runLoop;
   Executor& executor;
   ChildProcesses* processes = nullptr;
   const FileKindProvider* fileKinds = nullptr;

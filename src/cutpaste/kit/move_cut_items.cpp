@@ -78,10 +78,11 @@ MoveOutcome moveCutItems(const std::shared_ptr<FinderEnvironment>& shared, Proce
 
 void returnFromOpenedFolder(const std::shared_ptr<FinderEnvironment>& env, ProcessId pid,
                             std::set<std::string> titles, bool newWindow, int attempt) {
-  env->executor.submit(QualityOfService::userInitiated, [env, pid, titles = std::move(titles),
-                                                         newWindow, attempt]() mutable {
-    env->pause(attempt == 0 ? 0.4 : 0.15);
-    if (attempt > lastReturnAttempt) return;
+  if (attempt > lastReturnAttempt) return;
+  // A later look on a background queue: the wait is a timer, so that the file manager (and the
+  // user, for instance in a conflict dialog) goes on meanwhile.
+  const Seconds delay = attempt == 0 ? 0.4 : 0.15;
+  Task look = [env, pid, titles = std::move(titles), newWindow, attempt]() mutable {
     const auto title = FinderContext::focusedWindowTitle(*env, pid);
     if (title && titles.contains(*title)) {
       if (newWindow) {
@@ -94,6 +95,11 @@ void returnFromOpenedFolder(const std::shared_ptr<FinderEnvironment>& env, Proce
       return;
     }
     returnFromOpenedFolder(env, pid, std::move(titles), newWindow, attempt + 1);
+  };
+  env->runLoop.post([env, delay, look = std::move(look)]() mutable {
+    env->runLoop.scheduleOnce(delay, [env, look = std::move(look)]() mutable {
+      env->executor.submit(QualityOfService::userInitiated, std::move(look));
+    });
   });
 }
 
