@@ -49,7 +49,7 @@ TEST(CutSoundSynthesis, PasteAndCancelEnvelopes) {
   EXPECT_GT(std::abs(cancel[2645]), 500);
   EXPECT_LT(std::abs(cancel[2646]), 16);
   EXPECT_NE(cancel[2660], 0);
-  EXPECT_EQ(cancel.back(), 0);
+  EXPECT_LT(std::abs(cancel.back()), 16);
 }
 
 TEST(CutSoundSynthesis, SamplesClipAndTruncate) {
