@@ -143,6 +143,44 @@ TEST_F(CutPasteControllerTest, PermissionsComeAndGo) {
   EXPECT_EQ(keyboard.tapCount(), 0u);
 }
 
+TEST_F(CutPasteControllerTest, TheDimmingFollowsTheFileManagerAndItsViews) {
+  cut(source, {"a.txt", "b.txt"});
+  desktop.advance(0.2);
+  ASSERT_EQ(desktop.overlays.visiblePanels().size(), 2u);
+  // Another application in front hides the panels; back in the file manager they return.
+  const ProcessId editor = desktop.accessibility.addApplication("Editor");
+  desktop.accessibility.setFrontmost(editor);
+  desktop.advance(0.1);
+  EXPECT_TRUE(desktop.overlays.visiblePanels().empty());
+  fm.focus(source);
+  desktop.advance(0.2);
+  EXPECT_EQ(desktop.overlays.visiblePanels().size(), 2u);
+  // A view change makes the items stale; they are found again by name within half a second.
+  fm.setViewStyle(source, sim::SimFileManager::ViewStyle::icons);
+  desktop.advance(0.1);
+  EXPECT_TRUE(desktop.overlays.visiblePanels().empty());
+  for (int tick = 0; tick < CutOverlay::researchEvery; ++tick)
+    desktop.advance(CutOverlay::tickInterval);
+  ASSERT_EQ(desktop.overlays.visiblePanels().size(), 2u);
+  const Rect icon = *fm.nameFrame(source, "a.txt");
+  EXPECT_EQ(desktop.overlays.visiblePanels()[0]->frame().y, 900 - icon.maxY());
+  // Switching the dimming off ends it at once.
+  controller->setDimsCutItems(false);
+  EXPECT_TRUE(desktop.overlays.visiblePanels().empty());
+  EXPECT_TRUE(controller->hasPendingCut());
+}
+
+TEST_F(CutPasteControllerTest, ASecondCutReplacesTheFirstAndAnOffTapIsSwitchedBackOn) {
+  cut(source, {"a.txt"});
+  cut(source, {"b.txt"});
+  EXPECT_EQ(journal, (Strings{"cut 1", "cancelled", "cut 1"}));
+  EXPECT_EQ(desktop.pasteboard.fileURLs(), std::vector<std::filesystem::path>{tree / "src/b.txt"});
+
+  keyboard.disableTaps(TapEventType::tapDisabledByTimeout);
+  EXPECT_EQ(keyboard.enabledTapCount(), 1u);
+  EXPECT_TRUE(loggedLine(LogLevel::error, "tap disabled by system"));
+}
+
 TEST_F(CutPasteControllerTest, SoundsFollowTheSwitchAndTheDesktopSetting) {
   controller->setPlaysSounds(false);
   cut(source, {"a.txt"});
