@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "cutpaste/kit/finder_context.hpp"
 #include "cutpaste/kit/finder_script.hpp"
 #include "tests/cutpaste/kit/cut_paste_fixture.hpp"
 
@@ -237,6 +238,60 @@ TEST_F(FinderAutomationTest, HostileNamesReachTheScriptToolAsOneArgumentEach) {
   EXPECT_EQ(listing(tree / "dest/inbox"), moved);
   EXPECT_FALSE(fs::exists(tree / "src/pwned"));
   EXPECT_FALSE(fs::exists(tree / "dest/pwned"));
+}
+
+TEST_F(FinderAutomationTest, TheFocusTestTellsTextFieldsListsAndNothingApart) {
+  auto env = FinderEnvironment::from(desktop.platform());
+  const ProcessId pid = *fm.pid();
+  fm.select(source, {"a.txt"});
+  const struct {
+    Focus focus;
+    std::optional<bool> textFocused;
+  } cases[] = {
+      {Focus::list, false},
+      {Focus::renameField, true},
+      {Focus::searchField, true},
+      {Focus::nothing, false},
+  };
+  for (const auto& c : cases) {
+    fm.setFocus(source, c.focus);
+    EXPECT_EQ(FinderContext::isTextInputFocused(env, pid), c.textFocused)
+        << static_cast<int>(c.focus);
+  }
+  // A file manager that does not answer, or is not the focused application: undetermined.
+  desktop.accessibility.setUnresponsive(pid, true);
+  EXPECT_EQ(FinderContext::isTextInputFocused(env, pid), std::nullopt);
+  desktop.accessibility.setUnresponsive(pid, false);
+  desktop.accessibility.setFrontmost(desktop.accessibility.addApplication("Editor"));
+  EXPECT_EQ(FinderContext::isTextInputFocused(env, pid), std::nullopt);
+}
+
+TEST_F(FinderAutomationTest, AScriptThatHangsAfterMovingSomeIsEndedAndReportedPartial) {
+  auto env = FinderEnvironment::from(desktop.platform(),
+                                     [this](Seconds seconds) { desktop.runLoop.advance(seconds); });
+  desktop.childProcesses.install(std::string(FinderScript::tool),
+                                 [](const std::vector<std::string>& arguments) {
+                                   const fs::path target = arguments.at(2);
+                                   const fs::path first = arguments.at(3);
+                                   fs::rename(first, target / first.filename());
+                                   return sim::SimProgramRun{0, {}, 0, true};
+                                 });
+  const ScriptMoveResult result =
+      FinderScript::move(env, {tree / "src/a.txt", tree / "src/b.txt"}, tree / "dest/inbox");
+  EXPECT_EQ(result.outcome, true);
+  EXPECT_EQ(result.leftBehind, std::vector<fs::path>{tree / "src/b.txt"});
+  EXPECT_EQ(desktop.childProcesses.terminations(), 1);
+  EXPECT_TRUE(loggedLine(LogLevel::error, "osascript timed out"));
+  EXPECT_EQ(listing(tree / "dest/inbox"), Strings{"a.txt"});
+
+  // Nothing tried when a precondition fails: a namesake at the target, or an item already there.
+  const auto launches = desktop.childProcesses.launches().size();
+  EXPECT_EQ(FinderScript::move(env, {tree / "src/b.txt"}, tree / "src").outcome, std::nullopt);
+  tree.file("dest/inbox/b.txt");
+  EXPECT_EQ(FinderScript::move(env, {tree / "src/b.txt"}, tree / "dest/inbox").outcome,
+            std::nullopt);
+  EXPECT_EQ(FinderScript::move(env, {}, tree / "dest").outcome, std::nullopt);
+  EXPECT_EQ(desktop.childProcesses.launches().size(), launches);
 }
 
 }  // namespace
