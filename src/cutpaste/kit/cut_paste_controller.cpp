@@ -139,6 +139,8 @@ void CutPasteController::startPermissionMonitoring() {
 
 void CutPasteController::watchdogTick() {
   permissionCheck();
+  // A keyboard layout switch moves the keys of shortcuts given by their letter.
+  updateWatchedKeys();
   if (pendingCut_ && platform_.pasteboard->changeCount() != pendingCut_->changeCount) {
     dropPendingCut(true);
   }
@@ -196,15 +198,19 @@ void CutPasteController::removeTap() {
     tap_->setEnabled(false);
     tap_.reset();
   }
+  watchedKeys_.clear();
   swallowedKeys_.clear();
   if (state_ == State::running) setState(State::waitingForPermission);
 }
 
 void CutPasteController::updateWatchedKeys() {
   if (!tap_) return;
-  tap_->setWatchedKeys({{cutShortcut().matchKeyCode(), cutShortcut().modifiers},
-                        {pasteShortcut().matchKeyCode(), pasteShortcut().modifiers},
-                        {escapeKey, 0}});
+  std::vector<WatchedKey> keys{{cutShortcut().matchKeyCode(), cutShortcut().modifiers},
+                               {pasteShortcut().matchKeyCode(), pasteShortcut().modifiers},
+                               {escapeKey, 0}};
+  if (keys == watchedKeys_) return;
+  watchedKeys_ = keys;
+  tap_->setWatchedKeys(std::move(keys));
 }
 
 TapDecision CutPasteController::handle(const TapEvent& event) {

@@ -123,6 +123,8 @@ class CutPasteController : public std::enable_shared_from_this<CutPasteControlle
   StoredCutPasteShortcuts shortcuts_;
   std::int64_t cutGeneration_ = 0;
   std::set<std::uint16_t> swallowedKeys_;
+  // What the tap was last told to watch.
+  std::vector<WatchedKey> watchedKeys_;
   SerialQueue menuQueue_;
   std::optional<std::string> lastDiag_;
 };

@@ -176,6 +176,12 @@ TEST_F(CutPasteControllerTest, ASecondCutReplacesTheFirstAndAnOffTapIsSwitchedBa
   EXPECT_EQ(journal, (Strings{"cut 1", "cancelled", "cut 1"}));
   EXPECT_EQ(desktop.pasteboard.fileURLs(), std::vector<std::filesystem::path>{tree / "src/b.txt"});
 
+  // The tap watches the two shortcuts and Escape, and follows a new shortcut.
+  EXPECT_EQ(keyboard.watchedKeys(),
+            (std::vector<WatchedKey>{{keyX, command}, {keyV, command}, {keyEscape, 0}}));
+  controller->setCutShortcut({40, std::nullopt, command | eventFlags::shift, "⇧⌘K"});
+  EXPECT_EQ(keyboard.watchedKeys().front(), (WatchedKey{40, command | eventFlags::shift}));
+
   keyboard.disableTaps(TapEventType::tapDisabledByTimeout);
   EXPECT_EQ(keyboard.enabledTapCount(), 1u);
   EXPECT_TRUE(loggedLine(LogLevel::error, "tap disabled by system"));
