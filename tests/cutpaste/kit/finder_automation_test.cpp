@@ -95,6 +95,20 @@ TEST_F(FinderAutomationTest, ASelectedFolderInsideACutItemIsNoTarget) {
   EXPECT_TRUE(fs::is_directory(tree / "src/box/deep"));
 }
 
+TEST_F(FinderAutomationTest, AFolderNamedLikeItsWindowIsNotOpened) {
+  // The script may not move (a namesake waits inside), and the selected folder has the window's
+  // name: it could be the shown folder itself, so the items go where the window is.
+  tree.file("dest/dest/a.txt");
+  cut(source, {"a.txt"});
+  const AXElement dest = fm.openWindow(tree / "dest");
+  fm.select(dest, {"dest"});
+  paste(dest);
+  EXPECT_FALSE(ran("Open"));
+  EXPECT_TRUE(loggedLine(LogLevel::debug, "target has the window's name"));
+  EXPECT_TRUE(std::filesystem::exists(tree / "dest/a.txt"));
+  EXPECT_EQ(journal, (Strings{"cut 1", "move 1"}));
+}
+
 // Where the script may not move, the file manager opens the folder, moves the items there with
 // its own command (and its own conflict dialog), and the window is put back.
 TEST_F(FinderAutomationTest, ClashesOtherVolumesAndRefusedScriptsGoThroughTheOpenedFolder) {
