@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/features.hpp"
+#include "cut_paste_feature.hpp"
 #include "pointer/kit/pointer_locator.hpp"
 #include "tiling/kit/tiling_manager.hpp"
 

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
       [&localizer] { qt::QtFileKindProvider::followInterfaceLanguage(localizer.language().code); });
   AppDelegate::Parts parts;
   auto tiling = TilingManager::create(desktop.platform());
+  parts.features.cutPaste = makeCutPasteFeature(desktop.platform());
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   auto pointer = PointerLocator::create(desktop.platform());
   parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);

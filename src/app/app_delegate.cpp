@@ -164,7 +164,7 @@ bool AppDelegate::anyFeatureNeedsPermission() const {
   // An absent feature counts as switched off.
   const FeatureDefaults switches(platform_.standardDefaults);
   const auto& features = parts_.features;
-  return (features.cutPaste && switches.cutPasteEnabled()) ||
+  return (features.cutPaste && features.cutPaste->isAvailable() && switches.cutPasteEnabled()) ||
          (features.tiling && switches.tilingEnabled()) ||
          (features.pointer && switches.pointerLocatorEnabled() &&
           features.pointer->needsPermission());
@@ -242,6 +242,8 @@ void AppDelegate::relaunch() {
 
 void AppDelegate::toggleCutPaste() {
   const auto& cutPaste = parts_.features.cutPaste;
+  // Nothing to switch where the desktop cannot offer the feature; the stored switch stays.
+  if (cutPaste && !cutPaste->isAvailable()) return;
   // The controller's state decides, not the stored switch.
   const bool on = !cutPaste || cutPaste->state() == CutPasteState::stopped;
   if (on != FeatureDefaults(platform_.standardDefaults).cutPasteEnabled()) {

@@ -26,6 +26,9 @@ class CutPasteFeature {
   // The display texts of the cut and the paste shortcut ("⌘X", "⌘V").
   virtual std::string cutShortcutDisplay() const = 0;
   virtual std::string pasteShortcutDisplay() const = 0;
+  // False on a desktop whose file manager cannot be driven (its own cut and paste of files is
+  // all there is): the feature never starts, and its stored switch is left as the user set it.
+  virtual bool isAvailable() const { return true; }
 
   // Installed by the shell; the feature calls them on the main loop.
   std::function<void(CutPasteState)> onStateChange;
@@ -33,6 +36,19 @@ class CutPasteFeature {
   std::function<void(int files)> onMove;
   std::function<void()> onCutCancelled;
   std::function<void()> onRelaunchNeeded;
+};
+
+// Cut & Paste on a desktop that cannot offer it: always stopped, never started.
+class UnavailableCutPaste final : public CutPasteFeature {
+ public:
+  CutPasteState state() const override { return CutPasteState::stopped; }
+  bool hasPendingCut() const override { return false; }
+  void start(bool promptForPermission) override { (void)promptForPermission; }
+  void stop() override {}
+  void cancelCut() override {}
+  std::string cutShortcutDisplay() const override { return {}; }
+  std::string pasteShortcutDisplay() const override { return {}; }
+  bool isAvailable() const override { return false; }
 };
 
 class TilingFeature {

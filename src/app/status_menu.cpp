@@ -32,7 +32,10 @@ StatusMenu::StatusMenu(AppDelegate& controller) : controller_(controller) {
   menu_->add(permissionSeparator_);
 
   cutPasteItem_->symbol = "scissors";
-  cutPasteItem_->action = action(&AppDelegate::toggleCutPaste);
+  // A line for a feature the desktop cannot offer stays disabled, saying why.
+  if (features.cutPaste && features.cutPaste->isAvailable()) {
+    cutPasteItem_->action = action(&AppDelegate::toggleCutPaste);
+  }
   cutPasteCancelItem_->action = action(&AppDelegate::cancelCut);
   cutPasteCancelItem_->indentationLevel = 1;
   folderPreviewItem_->symbol = "folder";
@@ -91,6 +94,10 @@ void StatusMenu::menuNeedsUpdate() {
                                      cutPaste->pasteShortcutDisplay());
     cutPasteCancelItem_->title = L("Cancel cut (Esc)");
     cutPasteCancelItem_->isHidden = !cutPaste->hasPendingCut();
+  }
+  if (const auto& cutPaste = features.cutPaste; cutPaste && !cutPaste->isAvailable()) {
+    cutPasteItem_->title = L("Cut & Paste") + " — " + L("not available on this desktop");
+    cutPasteItem_->toolTip.clear();
   }
 
   if (controller_.hasFolderPreviewSwitch()) {

@@ -22,6 +22,9 @@ class SoundPlayer {
   virtual ~SoundPlayer() = default;
   // Null when the data is not a sound the player can read.
   virtual std::unique_ptr<Sound> createSound(std::span<const std::uint8_t> data) = 0;
+  // Whether the user lets programs make event sounds (a desktop setting); true where the
+  // desktop has no such setting.
+  virtual bool eventSoundsEnabled() const { return true; }
 };
 
 }  // namespace tavorin

@@ -19,7 +19,7 @@ class StatusMenuTest : public ::testing::Test {
 
   void launch(bool withFolderPreview = true) {
     AppDelegate::Parts parts;
-    parts.features = {cutPaste, tiling, pointer, smartDock};
+    parts.features = {cutPasteFeature ? cutPasteFeature : cutPaste, tiling, pointer, smartDock};
     parts.makeSettingsWindow = [] { return std::make_shared<testing::RecordingSettingsWindow>(); };
     if (withFolderPreview) {
       parts.checkFolderPreviewStatus = [this] { return registration; };
@@ -57,6 +57,8 @@ class StatusMenuTest : public ::testing::Test {
   QuickLookExtensionStatus registration = QuickLookExtensionStatus::unknown;
   std::shared_ptr<testing::FakeCutPaste> cutPaste =
       std::make_shared<testing::FakeCutPaste>(journal);
+  // Replaces the fake Cut & Paste when set before `launch`.
+  std::shared_ptr<CutPasteFeature> cutPasteFeature;
   std::shared_ptr<testing::FakeTiling> tiling = std::make_shared<testing::FakeTiling>(journal);
   std::shared_ptr<testing::FakePointer> pointer = std::make_shared<testing::FakePointer>(journal);
   std::shared_ptr<testing::FakeSmartDock> smartDock =
@@ -101,6 +103,29 @@ TEST_F(StatusMenuTest, CutPasteLineFollowsTheControllerAndCancelsAPendingCut) {
   EXPECT_FALSE(cutPaste->hasPendingCut());
   EXPECT_NE(desktop.statusBar.items().at(0)->symbol(), "scissors.circle.fill");
   EXPECT_TRUE(item("Cancel cut (Esc)")->isHidden);
+}
+
+TEST_F(StatusMenuTest, CutPasteOnADesktopThatCannotOfferItSaysSoAndLeavesItsSwitchAlone) {
+  cutPasteFeature = std::make_shared<UnavailableCutPaste>();
+  pointer->needs = false;
+  desktop.suiteDefaults.setString("tavorin.language", "de");
+  Localizer::install(desktop.platform());
+  launch();
+  desktop.permissions.accessibilityTrusted = false;
+  desktop.standardDefaults.setBool("tavorin.tilingEnabled", false);
+  desktop.settle();
+  const std::string title = "Ausschneiden & Einsetzen — auf diesem Desktop nicht verfügbar";
+  const auto line = item(title);
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->isEnabled());
+  EXPECT_FALSE(line->isChecked);
+  EXPECT_TRUE(item(L("Cancel cut (Esc)"))->isHidden);
+  // Its switch, on as stored, asks for no permission and is never written.
+  EXPECT_EQ(visibleTitles().front(), title);
+  delegate->toggleCutPaste();
+  desktop.advance(1);
+  EXPECT_EQ(desktop.standardDefaults.getBool("tavorin.cutPasteEnabled"), std::nullopt);
+  EXPECT_EQ(visibleTitles().front(), title);
 }
 
 TEST_F(StatusMenuTest, FolderPreviewLineShowsTheLastKnownStatusAndSwitchesIt) {

@@ -105,7 +105,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
   };
   const std::vector<Expected> expected{
       {Group::app, 59, {{"tr", 60}}},
-      {Group::cutPaste, 29, {}},
+      {Group::cutPaste, 30, {}},
       {Group::folderPreview, 17, {}},
       {Group::pointer, 27, {}},
       {Group::tiling, 57, {{"de", 59}, {"tr", 60}}},
@@ -127,7 +127,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
 
 TEST(TablesTest, MergingJoinsAllGroupsOfOneLanguage) {
   for (const auto code : Tables::languages) {
-    const std::size_t expected = code == "de" ? 205 : code == "tr" ? 207 : 203;
+    const std::size_t expected = code == "de" ? 206 : code == "tr" ? 208 : 204;
     EXPECT_EQ(Tables::merged(code).size(), expected) << code;
   }
   EXPECT_TRUE(Tables::merged("en").empty());

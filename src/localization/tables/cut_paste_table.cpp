@@ -9,6 +9,7 @@ namespace {
 
 // clang-format off
 constexpr TranslationEntry tr[] = {
+    {"not available on this desktop", "bu masaüstünde kullanılamıyor"},
     {"Cut & Paste is on", "Kes ve Yapıştır açık"},
     {"Dim cut items", "Kesilen öğeleri soluklaştır"},
     {"Sounds", "Sesler"},
@@ -41,6 +42,7 @@ constexpr TranslationEntry tr[] = {
 };
 
 constexpr TranslationEntry de[] = {
+    {"not available on this desktop", "auf diesem Desktop nicht verfügbar"},
     {"Cut & Paste is on", "Ausschneiden & Einsetzen ist aktiviert"},
     {"Dim cut items", "Ausgeschnittene Objekte abblenden"},
     {"Sounds", "Töne"},
@@ -73,6 +75,7 @@ constexpr TranslationEntry de[] = {
 };
 
 constexpr TranslationEntry fr[] = {
+    {"not available on this desktop", "non disponible sur ce bureau"},
     {"Cut & Paste is on", "Couper-coller activé"},
     {"Dim cut items", "Estomper les éléments coupés"},
     {"Sounds", "Sons"},
@@ -106,6 +109,7 @@ constexpr TranslationEntry fr[] = {
 
 
 constexpr TranslationEntry es[] = {
+    {"not available on this desktop", "no disponible en este escritorio"},
     {"Cut & Paste is on", "Cortar y pegar activado"},
     {"Dim cut items", "Atenuar los ítems cortados"},
     {"Sounds", "Sonidos"},
@@ -138,6 +142,7 @@ constexpr TranslationEntry es[] = {
 };
 
 constexpr TranslationEntry it[] = {
+    {"not available on this desktop", "non disponibile su questo desktop"},
     {"Cut & Paste is on", "Taglia e incolla attivo"},
     {"Dim cut items", "Attenua gli elementi tagliati"},
     {"Sounds", "Suoni"},
@@ -170,6 +175,7 @@ constexpr TranslationEntry it[] = {
 };
 
 constexpr TranslationEntry ptBR[] = {
+    {"not available on this desktop", "não disponível nesta área de trabalho"},
     {"Cut & Paste is on", "Recortar e colar ativado"},
     {"Dim cut items", "Esmaecer itens recortados"},
     {"Sounds", "Sons"},
@@ -202,6 +208,7 @@ constexpr TranslationEntry ptBR[] = {
 };
 
 constexpr TranslationEntry nl[] = {
+    {"not available on this desktop", "niet beschikbaar op dit bureaublad"},
     {"Cut & Paste is on", "Knippen en plakken staat aan"},
     {"Dim cut items", "Dim geknipte onderdelen"},
     {"Sounds", "Geluiden"},
@@ -234,6 +241,7 @@ constexpr TranslationEntry nl[] = {
 };
 
 constexpr TranslationEntry ru[] = {
+    {"not available on this desktop", "недоступно в этой среде рабочего стола"},
     {"Cut & Paste is on", "«Вырезать и вставить» включено"},
     {"Dim cut items", "Затемнять вырезанные объекты"},
     {"Sounds", "Звуки"},
@@ -266,6 +274,7 @@ constexpr TranslationEntry ru[] = {
 };
 
 constexpr TranslationEntry ja[] = {
+    {"not available on this desktop", "このデスクトップでは利用できません"},
     {"Cut & Paste is on", "カット＆ペーストをオン"},
     {"Dim cut items", "カットした項目を淡色表示"},
     {"Sounds", "サウンド"},
@@ -298,6 +307,7 @@ constexpr TranslationEntry ja[] = {
 };
 
 constexpr TranslationEntry zhHans[] = {
+    {"not available on this desktop", "在此桌面上不可用"},
     {"Cut & Paste is on", "剪切和粘贴已开启"},
     {"Dim cut items", "调暗已剪切的项目"},
     {"Sounds", "声音"},
@@ -330,6 +340,7 @@ constexpr TranslationEntry zhHans[] = {
 };
 
 constexpr TranslationEntry ko[] = {
+    {"not available on this desktop", "이 데스크톱에서는 사용할 수 없음"},
     {"Cut & Paste is on", "잘라내기 및 붙여넣기 켜기"},
     {"Dim cut items", "잘라낸 항목 흐리게 표시"},
     {"Sounds", "사운드"},

@@ -168,10 +168,9 @@ SimFileManager::SimFileManager(SimAccessibility& accessibility, SimPasteboard& p
         {"Home", "H", 1, std::nullopt, Command::none}}},
       {"Window", {{"Minimize", "M", 0, std::nullopt, Command::none}}},
   };
-  processes_.install(std::string(scriptRunner),
-                     [this](const std::vector<std::string>& arguments) {
-                       return runScript(arguments);
-                     });
+  processes_.install(std::string(scriptRunner), [this](const std::vector<std::string>& arguments) {
+    return runScript(arguments);
+  });
 }
 
 SimFileManager::~SimFileManager() {
@@ -239,8 +238,7 @@ void SimFileManager::buildMenus() {
 
 AXElement SimFileManager::openWindow(const fs::path& folder, Rect frame) {
   launch();
-  const AXElement element =
-      ax_.addWindow(*pid_, SimWindowOptions{displayName(folder), frame});
+  const AXElement element = ax_.addWindow(*pid_, SimWindowOptions{displayName(folder), frame});
   auto window = std::make_unique<Window>();
   window->element = element;
   window->folder = folder;
@@ -284,8 +282,8 @@ void SimFileManager::buildContent(Window& window) {
   }
   window.contentScroll = make(Part::contentScroll, ax::scrollAreaRole, &window);
   const bool icons = window.style == ViewStyle::icons;
-  window.list = make(Part::list, window.style == ViewStyle::list ? ax::outlineRole : ax::listRole,
-                     &window);
+  window.list =
+      make(Part::list, window.style == ViewStyle::list ? ax::outlineRole : ax::listRole, &window);
   for (std::size_t i = 0; i < window.entries.size(); ++i) {
     if (icons) {
       window.rows.push_back(make(Part::icon, ax::imageRole, &window, i));
@@ -347,7 +345,9 @@ void SimFileManager::navigate(Window& window, const fs::path& folder, bool recor
   showTitle(window);
 }
 
-void SimFileManager::closeWindow(const AXElement& element) {
+void SimFileManager::closeWindow(const AXElement& handle) {
+  // The handle may belong to the window about to go.
+  const AXElement element = handle;
   Window* window = windowOf(element);
   if (window == nullptr || window->element != element) return;
   if (conflict_ && conflict_->dialog == element) conflict_.reset();
@@ -548,10 +548,10 @@ std::optional<Rect> SimFileManager::frameOf(const Info& info, const Window* wind
       return c;
     case Part::list: {
       const double count = static_cast<double>(window->entries.size());
-      const double height = window->style == ViewStyle::icons
-                                ? std::ceil(count / std::max(1.0, std::floor(c.width / iconWidth))) *
-                                      iconHeight
-                                : count * rowHeight;
+      const double height =
+          window->style == ViewStyle::icons
+              ? std::ceil(count / std::max(1.0, std::floor(c.width / iconWidth))) * iconHeight
+              : count * rowHeight;
       return Rect{c.x, listTop - window->scroll, c.width, std::max(height, 1.0)};
     }
     case Part::row:
@@ -592,8 +592,7 @@ std::optional<AXValue> SimFileManager::parentOf(const Info& info, const Window* 
     if (e.isNull()) return std::nullopt;
     return AXValue(e);
   };
-  auto at = [&](const std::vector<AXElement>& list,
-                std::size_t index) -> std::optional<AXValue> {
+  auto at = [&](const std::vector<AXElement>& list, std::size_t index) -> std::optional<AXValue> {
     if (index >= list.size()) return std::nullopt;
     return element(list[index]);
   };
@@ -859,8 +858,7 @@ bool SimFileManager::isAttributeSettable(const AXElement& element, std::string_v
   const auto found = info_.find(element.identity());
   if (found == info_.end()) return false;
   const Part part = found->second.part;
-  return name == ax::selectedTextRange &&
-         (part == Part::searchField || part == Part::renameField);
+  return name == ax::selectedTextRange && (part == Part::searchField || part == Part::renameField);
 }
 
 std::optional<AXError> SimFileManager::performAction(const AXElement& element,
@@ -912,8 +910,8 @@ bool SimFileManager::isEnabled(Command command) const {
     case Command::cut:
       return textFocus;
     case Command::copy:
-      return window != nullptr && (textFocus || (window->focus == Focus::list &&
-                                                 !window->selected.empty()));
+      return window != nullptr &&
+             (textFocus || (window->focus == Focus::list && !window->selected.empty()));
     case Command::paste:
       return window != nullptr && (textFocus || !pasteboard_.fileURLs().empty());
     case Command::moveHere:
@@ -1043,8 +1041,7 @@ void SimFileManager::receiveKey(const TapEvent& event) {
   keys_.push_back(event);
   Window* window = frontFolderWindow();
   if (window == nullptr) return;
-  const bool textFocus =
-      window->focus == Focus::renameField || window->focus == Focus::searchField;
+  const bool textFocus = window->focus == Focus::renameField || window->focus == Focus::searchField;
   const int modifiers = menuModifiers(event.flags);
   if (modifiers == ax::menuModifiers::noCommand) {
     if (event.keyCode == escapeKey && textFocus) setFocus(window->element, Focus::list);
@@ -1147,8 +1144,7 @@ void SimFileManager::copyInto(const std::vector<fs::path>& items, const fs::path
     fs::path destination = target / item.filename();
     if (occupied(destination)) destination = freeName(target, item.filename(), true);
     std::error_code ec;
-    fs::copy(item, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-             ec);
+    fs::copy(item, destination, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
     if (ec) refusals_.push_back(ec.message());
   }
   reload();
@@ -1171,8 +1167,7 @@ SimProgramRun SimFileManager::runScript(const std::vector<std::string>& argument
   }
   if (scriptMode == ScriptMode::refuses) {
     run.exitStatus = 1;
-    run.standardError =
-        "execution error: Not authorized to send Apple events to Finder. (-1743)\n";
+    run.standardError = "execution error: Not authorized to send Apple events to Finder. (-1743)\n";
     return run;
   }
   if (scriptMode == ScriptMode::hangs) {

@@ -29,6 +29,10 @@ class SimSoundPlayer final : public SoundPlayer {
   // How many sounds are playing now.
   int playingCount() const;
 
+  bool eventSoundsEnabled() const override { return state_->eventSounds; }
+  // The desktop's "event sounds" setting.
+  void setEventSoundsEnabled(bool enabled) { state_->eventSounds = enabled; }
+
   // Without an audio device every play fails quietly.
   void setHasAudioDevice(bool has) { state_->hasAudioDevice = has; }
 
@@ -42,6 +46,7 @@ class SimSoundPlayer final : public SoundPlayer {
   struct State {
     const Clock* clock;
     bool hasAudioDevice = true;
+    bool eventSounds = true;
     std::vector<Bytes> data;
     std::vector<Played> plays;
     std::vector<std::weak_ptr<SoundState>> made;

@@ -22,8 +22,9 @@ void render(QMenu& target, Menu& model) {
       target.addSeparator();
       continue;
     }
-    const QString title =
-        QString(item->indentationLevel * 4, QChar(' ')) + QString::fromStdString(item->title);
+    // Titles are plain text: an "&" ("Cut & Paste") is shown, not taken as a mnemonic mark.
+    const QString title = QString(item->indentationLevel * 4, QChar(' ')) +
+                          QString::fromStdString(item->title).replace('&', "&&");
     QAction* action = nullptr;
     if (item->submenu) {
       auto* submenu = new QMenu(title, &target);
