@@ -326,6 +326,7 @@ RemoteAnswer RemoteControl::features() {
       running(built.tiling && built.tiling->isRunning()), tilingLacks);
 
   std::string cutState = "stopped";
+  if (built.cutPaste && !built.cutPaste->isAvailable()) cutState = "not available on this desktop";
   if (built.cutPaste && built.cutPaste->state() == CutPasteState::running) cutState = "running";
   if (built.cutPaste && built.cutPaste->state() == CutPasteState::waitingForPermission) {
     cutState = "waiting for permission";
@@ -376,6 +377,9 @@ RemoteAnswer RemoteControl::switchFeature(RemoteFeature feature, bool on) {
       break;
   }
   if (!present) return RemoteAnswer::failure(name + " is not part of this program.");
+  if (feature == RemoteFeature::cutPaste && !built.cutPaste->isAvailable()) {
+    return RemoteAnswer::failure(name + " is not available on this desktop.");
+  }
   if (key == nullptr) {
     // The previewer's switch is its registration with the file managers, read in the background.
     const auto status = parts_.delegate->folderPreviewStatus();

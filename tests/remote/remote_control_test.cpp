@@ -41,6 +41,7 @@ struct RemoteControlTest : ::testing::Test {
     AppDelegate::Parts parts;
     parts.features.tiling = tilingFeature;
     parts.features.smartDock = smartDock;
+    parts.features.cutPaste = std::make_shared<UnavailableCutPaste>();
     parts.makeSettingsWindow = [this] { return settingsWindow; };
     parts.checkFolderPreviewStatus = [] { return QuickLookExtensionStatus::notRegistered; };
     delegate = AppDelegate::install(desktop.platform(), std::move(parts));
@@ -123,7 +124,8 @@ TEST_F(RemoteControlTest, ArrangeAndLayoutsAnswerWhatTheyDid) {
 TEST_F(RemoteControlTest, FeaturesAreListedAndSwitchedLikeTheirMenuLines) {
   auto listed = run({"features"});
   ASSERT_EQ(listed.data["features"].size(), 5u);
-  EXPECT_EQ(listed.data["features"][1]["state"], "not part of this program");
+  EXPECT_EQ(listed.data["features"][1]["state"], "not available on this desktop");
+  EXPECT_EQ(listed.data["features"][4]["state"], "not registered");
 
   EXPECT_EQ(run({"feature", "smart-dock", "off"}).exitCode(), 0);
   EXPECT_EQ(desktop.standardDefaults.getBool(prefs::smartDockEnabled.name), false);
@@ -133,7 +135,9 @@ TEST_F(RemoteControlTest, FeaturesAreListedAndSwitchedLikeTheirMenuLines) {
   desktop.settle();
   EXPECT_TRUE(smartDock->isRunning());
 
-  EXPECT_EQ(run({"feature", "cut-paste", "on"}).message, "cut-paste is not part of this program.");
+  EXPECT_EQ(run({"feature", "cut-paste", "on"}).message,
+            "cut-paste is not available on this desktop.");
+
   EXPECT_EQ(run({"feature", "folder-preview", "on"}).exitCode(), 1);
   EXPECT_EQ(run({"locate"}).exitCode(), 1);
 }
