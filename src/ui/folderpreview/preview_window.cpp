@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/folderpreview/file_icons.hpp"
+#include "ui/folderpreview/item_text.hpp"
 
 namespace tavorin::ui {
 
@@ -24,7 +25,7 @@ PreviewWindow::PreviewWindow(const Platform& platform, ThumbnailLoader& loader)
 void PreviewWindow::preview(const std::filesystem::path& folder) {
   controller_.preparePreviewOfFile(folder, nullptr);
   if (const auto& model = controller_.model()) {
-    setWindowTitle(QString::fromStdString(model->folderName()));
+    setWindowTitle(displayName(model->folderName()));
     setWindowIcon(fileIcon(model->folderURL()));
   }
 }

@@ -17,9 +17,10 @@ class ThumbnailGenerator {
                           double scale) const = 0;
 };
 
-// The thumbnails a Linux desktop has: pictures in a format Qt reads are scaled down as they are
-// read; for other files, a thumbnail that a file manager left in the shared thumbnail cache
-// (the freedesktop.org convention) is used while it is up to date with the file.
+// The thumbnails a Linux desktop has, through its shared thumbnail cache (the freedesktop.org
+// convention): a thumbnail there is used while it is up to date with the file; pictures in a
+// format Qt reads are otherwise scaled down as they are read, and the result is written to the
+// cache in the convention's form, so that other programs find it too.
 class DesktopThumbnailGenerator final : public ThumbnailGenerator {
  public:
   // `cacheFolder`: the shared thumbnail cache, "$XDG_CACHE_HOME/thumbnails".
@@ -34,6 +35,8 @@ class DesktopThumbnailGenerator final : public ThumbnailGenerator {
   static std::string cacheFileName(const std::string& uri);
 
  private:
+  static void store(QImage image, const std::filesystem::path& folder,
+                    const std::filesystem::path& path, long long modified);
   QImage fromCache(const std::filesystem::path& path, long long modifiedSeconds, int pixels) const;
 
   std::filesystem::path cacheFolder_;

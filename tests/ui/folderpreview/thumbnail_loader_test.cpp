@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <QImageReader>
 #include <chrono>
 #include <fstream>
 
@@ -218,6 +219,52 @@ TEST_F(DesktopThumbnailGeneratorTest, OtherFilesUseTheCachedThumbnailOnlyWhileIt
   // A larger size folder stands in when the normal one has nothing valid.
   cacheThumbnail(file, "large", uri, 1'700'000'100);
   EXPECT_EQ(generator.generate(file, 72, 2).size(), QSize(128, 96));
+}
+
+TEST_F(DesktopThumbnailGeneratorTest, PicturesMadeHereGoToTheCacheAndAreFoundThereByItsRules) {
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(QColor(40, 90, 200));
+  const auto file = files / "harbour.jpg";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  files.touch("harbour.jpg", std::chrono::seconds(1'700'000'000));
+  EXPECT_EQ(generator.generate(file, 72, 1).size(), QSize(72, 54));
+
+  // Written at the cache's normal size, named and marked as the convention says.
+  const std::string uri = DesktopThumbnailGenerator::fileURI(file);
+  const auto stored = cache.root() / "normal" / DesktopThumbnailGenerator::cacheFileName(uri);
+  const QImage thumbnail(QString::fromStdString(stored.string()), "PNG");
+  ASSERT_FALSE(thumbnail.isNull()) << stored;
+  EXPECT_EQ(thumbnail.size(), QSize(128, 96));
+  EXPECT_EQ(thumbnail.text("Thumb::URI").toStdString(), uri);
+  EXPECT_EQ(thumbnail.text("Thumb::MTime"), "1700000000");
+  EXPECT_EQ(std::filesystem::status(stored).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // The picture is no longer readable, but its thumbnail is up to date: the cache answers.
+  std::ofstream(file, std::ios::trunc) << "not a picture any more";
+  files.touch("harbour.jpg", std::chrono::seconds(1'700'000'000));
+  EXPECT_EQ(generator.generate(file, 20, 1).size(), QSize(20, 15));
+  // Its modification time moved on: the thumbnail is stale and not used.
+  files.touch("harbour.jpg", std::chrono::seconds(1'700'000'500));
+  EXPECT_TRUE(generator.generate(file, 20, 1).isNull());
+}
+
+TEST_F(DesktopThumbnailGeneratorTest, TwoColourPicturesKeepTheirColours) {
+  QImage picture(300, 200, QImage::Format_Mono);
+  picture.setColorTable({qRgb(220, 20, 30), qRgb(255, 255, 255)});
+  picture.fill(0);
+  const auto file = files / "flag.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  ASSERT_EQ(QImageReader(QString::fromStdString(file.string())).imageFormat(), QImage::Format_Mono);
+  // Made here, and then read back from the cache where it was left.
+  for (const char* pass : {"made", "cached"}) {
+    SCOPED_TRACE(pass);
+    const QImage thumbnail = generator.generate(file, 72, 1);
+    ASSERT_FALSE(thumbnail.isNull());
+    const QColor centre = thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+    EXPECT_GT(centre.red(), 180);
+    EXPECT_LT(centre.green(), 80);
+  }
 }
 
 TEST_F(DesktopThumbnailGeneratorTest, PipesFoldersAndMissingFilesGiveNothingWithoutBlocking) {
