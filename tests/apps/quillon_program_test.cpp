@@ -175,6 +175,47 @@ TEST_F(QuillonProgramTest, ShowsTheFolderAndClosesCleanlyOnSigtermEscapeAndSpace
   }
 }
 
+TEST_F(QuillonProgramTest, AFolderOfHundredsOfFilesShowsAsListAndGrid) {
+  if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
+  const fs::path big = home_ / "Album";
+  fs::create_directories(big / "Scans");
+  fs::create_directories(big / "Prints");
+  for (int i = 0; i < 300; ++i)
+    std::ofstream(big / ("note " + std::to_string(i) + ".txt")) << "entry " << i << "\n";
+  const char* colours[] = {"#d1495b", "#edae49", "#00798c", "#30638e", "#003d5b", "#8f2d56"};
+  for (int i = 0; i < 6; ++i) {
+    ChildProcess picture("/usr/bin/convert",
+                         {"-size", "240x160", std::string("gradient:") + colours[i] + "-white",
+                          (big / ("a-picture " + std::to_string(i) + ".png")).string()},
+                         {});
+    picture.waitForExit(20s);
+  }
+  const std::string output = std::string(TEST_OUTPUT_DIR) + "/quillon-output-album.txt";
+  auto program = start({big.string()}, output);
+  Window window = 0;
+  ASSERT_TRUE(eventually(
+      [&] { return (window = findWindow(display_, DefaultRootWindow(display_), "Album")) != 0; },
+      20s))
+      << readText(output);
+  std::this_thread::sleep_for(2s);
+  auto capture = [&](const std::string& name) {
+    ChildProcess shot("/usr/bin/import",
+                      {"-window", hex(window), std::string(TEST_OUTPUT_DIR) + "/" + name}, {});
+    return shot.waitForExit(20s);
+  };
+  EXPECT_EQ(capture("quillon-album-list.png"), 0);
+
+  // The grid half of the view picker, at the right end of the header.
+  ChildProcess click("/usr/bin/xdotool",
+                     {"mousemove", "--window", hex(window), "726", "32", "click", "1"}, {});
+  EXPECT_EQ(click.waitForExit(20s), 0);
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(capture("quillon-album-grid.png"), 0);
+  EXPECT_TRUE(program->running()) << readText(output);
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(20s), 0) << readText(output);
+}
+
 TEST_F(QuillonProgramTest, NemosSpaceOnTheSessionBusStartsThePreviewerAndReusesItsWindow) {
   if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
   // Registered as the Tavorin program does it, with Nemo on the machine.
