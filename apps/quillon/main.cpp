@@ -124,9 +124,10 @@ int main(int argc, char** argv) {
       [&localizer] { qt::QtFileKindProvider::followInterfaceLanguage(localizer.language().code); });
   ui::useInstalledIconThemeIfNeeded();
 
-  ui::ThumbnailLoader loader(platform.runLoop, platform.executor,
-                             std::make_shared<ui::DesktopThumbnailGenerator>(
-                                 xdgCacheHome(platform.process) / "thumbnails"));
+  ui::ThumbnailLoader loader(
+      platform.runLoop, platform.executor,
+      std::make_shared<ui::DesktopThumbnailGenerator>(xdgCacheHome(platform.process) / "thumbnails",
+                                                      &ui::DesktopThumbnailer::shared()));
   ui::PreviewWindow window(platform, loader);
   desktop.application().setActivationPolicy(Application::ActivationPolicy::regular);
   desktop.application().terminateOnSignals();

@@ -7,7 +7,9 @@
 #include <QMimeDatabase>
 #include <QSaveFile>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace tavorin::ui {
@@ -97,8 +99,9 @@ bool isWithin(const std::filesystem::path& path, const std::filesystem::path& fo
 
 }  // namespace
 
-DesktopThumbnailGenerator::DesktopThumbnailGenerator(std::filesystem::path cacheFolder)
-    : cacheFolder_(std::move(cacheFolder)) {}
+DesktopThumbnailGenerator::DesktopThumbnailGenerator(std::filesystem::path cacheFolder,
+                                                     DesktopThumbnailer* thumbnailer)
+    : cacheFolder_(std::move(cacheFolder)), thumbnailer_(thumbnailer) {}
 
 std::string DesktopThumbnailGenerator::fileURI(const std::filesystem::path& absolutePath) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -135,7 +138,21 @@ QImage DesktopThumbnailGenerator::generate(const std::filesystem::path& path, do
   const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
   const long long modified = static_cast<long long>(attributes.st_mtim.tv_sec);
   QImage image = fromCache(absolute, modified, pixels);
-  if (image.isNull() && isReadableImage(QMimeDatabase().mimeTypeForFile(file))) {
+  const QMimeType mime = QMimeDatabase().mimeTypeForFile(file);
+  if (image.isNull() && thumbnailer_ != nullptr && !isWithin(absolute, cacheFolder_) &&
+      thumbnailer_->supports(mime.name())) {
+    // The desktop's thumbnailer writes into the cache; its answer is awaited there.
+    const auto [folder, edge] = cacheSizeFor(pixels);
+    if (thumbnailer_->queue(QString::fromStdString(fileURI(absolute)), mime.name(),
+                            QString::fromLatin1(folder))) {
+      const auto deadline = std::chrono::steady_clock::now() + thumbnailerWait;
+      while (image.isNull() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        image = fromCache(absolute, modified, pixels);
+      }
+    }
+  }
+  if (image.isNull() && isReadableImage(mime)) {
     // Made here at the cache's size and left there for every other program, unless the
     // picture is itself one of the cache's.
     const auto [folder, edge] = cacheSizeFor(pixels);

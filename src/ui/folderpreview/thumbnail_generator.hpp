@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <string>
+
+#include "ui/folderpreview/desktop_thumbnailer.hpp"
 
 namespace tavorin::ui {
 
@@ -18,13 +21,19 @@ class ThumbnailGenerator {
 };
 
 // The thumbnails a Linux desktop has, through its shared thumbnail cache (the freedesktop.org
-// convention): a thumbnail there is used while it is up to date with the file; pictures in a
+// convention): a thumbnail there is used while it is up to date with the file; else the
+// desktop's thumbnailer is asked to make one there; pictures in a
 // format Qt reads are otherwise scaled down as they are read, and the result is written to the
 // cache in the convention's form, so that other programs find it too.
 class DesktopThumbnailGenerator final : public ThumbnailGenerator {
  public:
-  // `cacheFolder`: the shared thumbnail cache, "$XDG_CACHE_HOME/thumbnails".
-  explicit DesktopThumbnailGenerator(std::filesystem::path cacheFolder);
+  // How long a thumbnail asked of the desktop's thumbnailer is waited for in the cache.
+  static constexpr std::chrono::milliseconds thumbnailerWait{1500};
+
+  // `cacheFolder`: the shared thumbnail cache, "$XDG_CACHE_HOME/thumbnails". `thumbnailer`, when
+  // given, is asked for what the cache lacks before pictures are read here.
+  explicit DesktopThumbnailGenerator(std::filesystem::path cacheFolder,
+                                     DesktopThumbnailer* thumbnailer = nullptr);
 
   QImage generate(const std::filesystem::path& path, double pointSize, double scale) const override;
 
@@ -40,6 +49,7 @@ class DesktopThumbnailGenerator final : public ThumbnailGenerator {
   QImage fromCache(const std::filesystem::path& path, long long modifiedSeconds, int pixels) const;
 
   std::filesystem::path cacheFolder_;
+  DesktopThumbnailer* thumbnailer_;
 };
 
 }  // namespace tavorin::ui
