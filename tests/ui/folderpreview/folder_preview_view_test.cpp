@@ -268,18 +268,28 @@ TEST_F(FolderPreviewViewTest, TheCountLineGetsTheRoomOfItsFinalText) {
       tree.file(name, 10);
     }
   }
-  auto view = preview(tree / "A");
-  // As a window on screen gets it: results arrive between events, nothing forces a layout.
-  for (int round = 0; round < 3; ++round) {
+  // Results arriving while the view is shown, and (as a window reused by the service gets
+  // them) before it is shown; nothing forces a layout in between.
+  for (const bool shownFirst : {true, false}) {
+    SCOPED_TRACE(shownFirst ? "shown first" : "shown last");
+    auto model = Model::make(desktop.platform(), tree / "A", desktop.suiteDefaults);
+    model->load();
+    model->startMeasuring();
+    FolderPreviewView view(model, desktop.platform(), loader);
+    view.resize(760, 520);
+    if (shownFirst) view.show();
+    for (int round = 0; round < 3; ++round) {
+      QApplication::processEvents();
+      desktop.settle();
+    }
+    view.show();
     QApplication::processEvents();
-    desktop.settle();
+    const ElidedLabel& count = view.header().countLabel();
+    ASSERT_EQ(count.text(), "2 folders, 6 files");
+    // Empty at first, then with its text: it must not keep the room of the empty text.
+    EXPECT_GE(count.width(), count.sizeHint().width());
+    saveScreenshot(view, shownFirst ? "header-count" : "header-count-shown-last");
   }
-  QApplication::processEvents();
-  const ElidedLabel& count = view->header().countLabel();
-  ASSERT_EQ(count.text(), "2 folders, 6 files");
-  // Shown first empty, then with its text: it must not keep the room of the empty text.
-  EXPECT_GE(count.width(), count.sizeHint().width());
-  saveScreenshot(*view, "header-count");
 }
 
 TEST_F(FolderPreviewViewTest, NamesWithControlCharactersStayOnOneLine) {
