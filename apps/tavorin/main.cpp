@@ -40,6 +40,19 @@ constexpr std::string_view kUsage =
     "while the tray icon is hidden.\n"
     "\n";
 
+// The folders of $PATH, where the file managers' programs are found.
+std::vector<std::filesystem::path> programFolders(const tavorin::ProcessInfo& process) {
+  std::vector<std::filesystem::path> folders;
+  const std::string path = process.environment("PATH").value_or("/usr/local/bin:/usr/bin:/bin");
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto end = std::min(path.find(':', start), path.size());
+    if (end > start) folders.emplace_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
 // The folder previewer ships beside the tray program (in a build tree, in its own folder).
 std::filesystem::path previewerProgram() {
   const std::filesystem::path here = QCoreApplication::applicationDirPath().toStdString();
@@ -127,9 +140,12 @@ int main(int argc, char** argv) {
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   auto pointer = PointerLocator::create(desktop.platform());
   parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);
-  // The folder previewer is offered to file managers through a desktop entry of the user's.
+  // The folder previewer is offered to the file managers found on the machine, each through
+  // its own mechanism (see FolderPreviewRegistration).
   const auto registration = std::make_shared<FolderPreviewRegistration>(
-      xdgDataHome(process) / "applications", previewerProgram());
+      RegistrationPlaces{xdgDataHome(process), xdgConfigHome(process), programFolders(process)},
+      previewerProgram());
+  registration->removeEarlierEntry();
   parts.checkFolderPreviewStatus = [registration] { return registration->current(); };
   parts.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
   auto delegate = AppDelegate::install(desktop.platform(), std::move(parts));

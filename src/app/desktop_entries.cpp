@@ -22,60 +22,22 @@ bool isHidden(const std::string& text) {
   return false;
 }
 
-bool removeFile(const fs::path& file) {
-  std::error_code ec;
-  fs::remove(file, ec);
-  return !ec;
-}
-
 }  // namespace
 
-std::string desktopEntryExecQuote(const std::string& path) {
-  // Inside double quotes the Exec rules reserve ", `, $ and \ (each escaped with a backslash);
-  // "%" must be doubled because it starts a field code.
+std::optional<std::string> desktopEntryExecQuote(const std::string& path) {
+  // Two sets of rules apply one after the other. Inside a double-quoted argument the characters
+  // ", `, $ and the backslash are escaped with a backslash; the value is then a desktop entry
+  // string, in which every backslash is written twice. "%" is doubled because it would start a
+  // field code.
   std::string quoted = "\"";
   for (char c : path) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+    if (c == '"' || c == '`' || c == '$') quoted += "\\\\";
+    if (c == '\\') quoted += "\\\\\\";
     quoted += c;
     if (c == '%') quoted += '%';
   }
   return quoted + "\"";
-}
-
-FolderPreviewRegistration::FolderPreviewRegistration(fs::path applicationsFolder,
-                                                     fs::path previewer)
-    : applications_(std::move(applicationsFolder)), previewer_(std::move(previewer)) {}
-
-fs::path FolderPreviewRegistration::entryFile() const {
-  return applications_ / (std::string(build::bundleIdentifier) + ".FolderPreview.desktop");
-}
-
-QuickLookExtensionStatus FolderPreviewRegistration::current() const {
-  std::error_code ec;
-  if (!fs::is_regular_file(previewer_, ec)) return QuickLookExtensionStatus::notRegistered;
-  if (!fs::exists(entryFile(), ec)) {
-    return ec ? QuickLookExtensionStatus::unknown : QuickLookExtensionStatus::disabled;
-  }
-  const auto text = readFile(entryFile());
-  if (!text) return QuickLookExtensionStatus::unknown;
-  return isHidden(*text) ? QuickLookExtensionStatus::disabled : QuickLookExtensionStatus::enabled;
-}
-
-bool FolderPreviewRegistration::setEnabled(bool enabled) const {
-  if (!enabled) return removeFile(entryFile());
-  const std::string entry =
-      "[Desktop Entry]\n"
-      "Type=Application\n"
-      "Name=Quillon\n"
-      "Comment=See what is inside a folder: list or grid, sizes and thumbnails\n"
-      "Exec=" +
-      desktopEntryExecQuote(previewer_.string()) +
-      " %f\n"
-      "Icon=folder\n"
-      "MimeType=inode/directory;\n"
-      "NoDisplay=true\n"
-      "Terminal=false\n";
-  return writeFileAtomically(entryFile(), entry);
 }
 
 LoginItem::LoginItem(fs::path autostartFolder, fs::path program)
@@ -97,12 +59,15 @@ std::optional<std::string> LoginItem::setEnabled(bool enabled) const {
     if (ec) return entryFile().string() + ": " + ec.message();
     return std::nullopt;
   }
+  const auto exec = desktopEntryExecQuote(program_.string());
+  if (!exec)
+    return program_.string() + ": a program path with a control character cannot start at login";
   const std::string entry =
       "[Desktop Entry]\n"
       "Type=Application\n"
       "Name=Tavorin\n"
       "Exec=" +
-      desktopEntryExecQuote(program_.string()) +
+      *exec +
       "\n"
       "Terminal=false\n"
       "X-GNOME-Autostart-enabled=true\n";

@@ -5,33 +5,11 @@
 #include <string>
 
 #include "app/features.hpp"
+#include "app/folder_preview_registration.hpp"
 
 namespace tavorin {
 
-// Registrations the desktop keeps as freedesktop desktop entries in the user's folders: the
-// folder previewer offered by file managers for folders (the counterpart of a preview
-// extension switched on), and the program started at login (an autostart entry).
-
-// The previewer's registration in $XDG_DATA_HOME/applications.
-class FolderPreviewRegistration {
- public:
-  // `previewer` is the previewer program; when it does not exist the previewer is not
-  // registered, whatever the entry says.
-  FolderPreviewRegistration(std::filesystem::path applicationsFolder,
-                            std::filesystem::path previewer);
-
-  // enabled: the entry offers the previewer for folders; disabled: there is no entry, or it is
-  // hidden; notRegistered: the previewer program is missing; unknown: the folder cannot be read.
-  QuickLookExtensionStatus current() const;
-  // Writes or removes the entry. Answers whether that worked.
-  bool setEnabled(bool enabled) const;
-
-  std::filesystem::path entryFile() const;
-
- private:
-  std::filesystem::path applications_;
-  std::filesystem::path previewer_;
-};
+// The program started at login, kept as a freedesktop autostart entry in the user's folders.
 
 // Starting the tray program at login, through $XDG_CONFIG_HOME/autostart.
 class LoginItem {
@@ -49,7 +27,8 @@ class LoginItem {
   std::filesystem::path program_;
 };
 
-// Quotes a path for the Exec key of a desktop entry.
-std::string desktopEntryExecQuote(const std::string& path);
+// Quotes a path as one argument of the Exec key of a desktop entry, as it is written in the
+// file. Nothing for a path holding a control character (a newline would end the entry's line).
+std::optional<std::string> desktopEntryExecQuote(const std::string& path);
 
 }  // namespace tavorin

@@ -25,27 +25,6 @@ class DesktopEntriesTest : public ::testing::Test {
   fs::path previewer;
 };
 
-TEST_F(DesktopEntriesTest, PreviewerRegistrationFollowsItsDesktopEntry) {
-  const FolderPreviewRegistration registration(home / "applications", previewer);
-  EXPECT_EQ(registration.current(), QuickLookExtensionStatus::disabled);
-
-  ASSERT_TRUE(registration.setEnabled(true));
-  EXPECT_EQ(registration.current(), QuickLookExtensionStatus::enabled);
-  const std::string entry = readFile(registration.entryFile()).value_or("");
-  EXPECT_NE(entry.find("MimeType=inode/directory;"), std::string::npos);
-  EXPECT_NE(entry.find("Exec=\"" + previewer.string() + "\" %f"), std::string::npos) << entry;
-
-  // Someone hid the entry by hand: that counts as switched off.
-  writeFileAtomically(registration.entryFile(), entry + "Hidden=true\n");
-  EXPECT_EQ(registration.current(), QuickLookExtensionStatus::disabled);
-
-  ASSERT_TRUE(registration.setEnabled(false));
-  EXPECT_FALSE(fs::exists(registration.entryFile()));
-
-  fs::remove(previewer);
-  EXPECT_EQ(registration.current(), QuickLookExtensionStatus::notRegistered);
-}
-
 TEST_F(DesktopEntriesTest, LoginItemIsAnAutostartEntryAndReportsWhyItFailed) {
   const LoginItem item(home / "autostart", previewer);
   EXPECT_FALSE(item.isEnabled());
@@ -63,9 +42,21 @@ TEST_F(DesktopEntriesTest, LoginItemIsAnAutostartEntryAndReportsWhyItFailed) {
   EXPECT_EQ(readFile(home / "blocked"), "keep me");
 }
 
-TEST(DesktopEntryExecQuoteTest, EscapesWhatTheExecKeyReserves) {
+TEST(DesktopEntryExecQuoteTest, EscapesForTheArgumentAndAgainForTheStringValue) {
   EXPECT_EQ(desktopEntryExecQuote("/opt/my app/quillon"), "\"/opt/my app/quillon\"");
-  EXPECT_EQ(desktopEntryExecQuote("/a\"b$c`d\\e%f"), "\"/a\\\"b\\$c\\`d\\\\e%%f\"");
+  // The argument rules want \" \$ \` \\ and the string rules double every backslash again.
+  EXPECT_EQ(desktopEntryExecQuote("/a\"b$c`d\\e%f"), "\"/a\\\\\"b\\\\$c\\\\`d\\\\\\\\e%%f\"");
+  // A newline would start a new line of the entry; no quoting can carry it.
+  EXPECT_EQ(desktopEntryExecQuote("/tmp/two\nlines/quillon"), std::nullopt);
+  EXPECT_EQ(desktopEntryExecQuote("/tmp/tab\there"), std::nullopt);
+}
+
+TEST_F(DesktopEntriesTest, LoginItemRefusesAProgramPathItCannotWrite) {
+  const LoginItem item(home / "autostart", home / "two\nlines" / "tavorin");
+  const auto error = item.setEnabled(true);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("control character"), std::string::npos);
+  EXPECT_FALSE(fs::exists(item.entryFile()));
 }
 
 }  // namespace

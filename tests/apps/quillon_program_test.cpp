@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/folder_preview_registration.hpp"
 #include "tests/apps/child_process.hpp"
 
 // Xlib's macros (None, Bool, Status) must come after GoogleTest, which uses those names.
@@ -174,6 +175,122 @@ TEST_F(QuillonProgramTest, ShowsTheFolderAndClosesCleanlyOnSigtermEscapeAndSpace
   }
 }
 
+TEST_F(QuillonProgramTest, AFolderOfHundredsOfFilesShowsAsListAndGrid) {
+  if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
+  const fs::path big = home_ / "Album";
+  fs::create_directories(big / "Scans");
+  fs::create_directories(big / "Prints");
+  for (int i = 0; i < 300; ++i)
+    std::ofstream(big / ("note " + std::to_string(i) + ".txt")) << "entry " << i << "\n";
+  const char* colours[] = {"#d1495b", "#edae49", "#00798c", "#30638e", "#003d5b", "#8f2d56"};
+  for (int i = 0; i < 6; ++i) {
+    ChildProcess picture("/usr/bin/convert",
+                         {"-size", "240x160", std::string("gradient:") + colours[i] + "-white",
+                          (big / ("a-picture " + std::to_string(i) + ".png")).string()},
+                         {});
+    picture.waitForExit(20s);
+  }
+  const std::string output = std::string(TEST_OUTPUT_DIR) + "/quillon-output-album.txt";
+  auto program = start({big.string()}, output);
+  Window window = 0;
+  ASSERT_TRUE(eventually(
+      [&] { return (window = findWindow(display_, DefaultRootWindow(display_), "Album")) != 0; },
+      20s))
+      << readText(output);
+  std::this_thread::sleep_for(2s);
+  auto capture = [&](const std::string& name) {
+    ChildProcess shot("/usr/bin/import",
+                      {"-window", hex(window), std::string(TEST_OUTPUT_DIR) + "/" + name}, {});
+    return shot.waitForExit(20s);
+  };
+  EXPECT_EQ(capture("quillon-album-list.png"), 0);
+
+  // The grid half of the view picker, at the right end of the header.
+  ChildProcess click("/usr/bin/xdotool",
+                     {"mousemove", "--window", hex(window), "726", "32", "click", "1"}, {});
+  EXPECT_EQ(click.waitForExit(20s), 0);
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(capture("quillon-album-grid.png"), 0);
+  EXPECT_TRUE(program->running()) << readText(output);
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(20s), 0) << readText(output);
+}
+
+TEST_F(QuillonProgramTest, NemosSpaceOnTheSessionBusStartsThePreviewerAndReusesItsWindow) {
+  if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
+  // Registered as the Tavorin program does it, with Nemo on the machine.
+  fs::create_directories(home_ / "bin");
+  std::ofstream(home_ / "bin" / "nemo") << "";
+  const FolderPreviewRegistration registration({home_ / "data", home_ / "config", {home_ / "bin"}},
+                                               QUILLON_PROGRAM);
+  ASSERT_EQ(registration.setEnabled(true), std::nullopt);
+
+  // A private session bus that starts services from the user's folder, as a desktop's does.
+  const std::string address = "unix:path=" + (home_ / "bus").string();
+  environment_["DBUS_SESSION_BUS_ADDRESS"] = address;
+  const std::string busOutput = (home_ / "bus.txt").string();
+  ChildProcess bus("/usr/bin/dbus-daemon", {"--session", "--nofork", "--address=" + address},
+                   environment_, busOutput);
+  ASSERT_TRUE(eventually([&] { return fs::exists(home_ / "bus"); }, 10s)) << readText(busOutput);
+
+  const std::string callOutput = (home_ / "call.txt").string();
+  auto call = [&](const std::string& method, std::vector<std::string> arguments,
+                  const std::string& destination = "org.nemo.Preview",
+                  const std::string& path = "/org/nemo/Preview") {
+    std::vector<std::string> command{"call",          "--session", "--dest",   destination,
+                                     "--object-path", path,        "--method", method};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess gdbus("/usr/bin/gdbus", command, environment_, callOutput);
+    return gdbus.waitForExit(60s);
+  };
+  auto uri = [](const fs::path& path) {
+    std::string text = "file://";
+    for (char c : path.string())
+      text += c == ' ' ? std::string("%20") : std::string(1, c);
+    return text;
+  };
+  auto windowTitled = [&](const std::string& title) {
+    return findWindow(display_, DefaultRootWindow(display_), title);
+  };
+
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_), "0", "false"}), 0)
+      << readText(callOutput) << readText(busOutput);
+  Window first = 0;
+  ASSERT_TRUE(eventually([&] { return (first = windowTitled("Holiday Photos")) != 0; }, 20s));
+
+  // A second folder takes the place of the first, in the same window.
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_ / "Beach"), "0", "false"}), 0);
+  ASSERT_TRUE(eventually([&] { return windowTitled("Beach") != 0; }, 10s));
+  EXPECT_EQ(windowTitled("Beach"), first);
+  EXPECT_EQ(windowTitled("Holiday Photos"), 0u);
+
+  // Space again on what is shown closes it; a file is shown by the same service.
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_ / "Beach"), "0", "true"}), 0);
+  EXPECT_TRUE(eventually([&] { return windowTitled("Beach") == 0; }, 10s));
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_ / "notes.txt"), "0", "true"}), 0);
+  EXPECT_TRUE(eventually([&] { return windowTitled("notes.txt") != 0; }, 10s));
+  ASSERT_EQ(call("org.nemo.Preview.Close", {}), 0);
+  EXPECT_TRUE(eventually([&] { return windowTitled("notes.txt") == 0; }, 10s));
+
+  // The service ends with the bus it served.
+  ASSERT_EQ(call("org.freedesktop.DBus.GetConnectionUnixProcessID", {"org.nemo.Preview"},
+                 "org.freedesktop.DBus", "/org/freedesktop/DBus"),
+            0);
+  const std::string answer = readText(callOutput);  // "(uint32 1234,)"
+  const auto digits = answer.find_first_of("0123456789", answer.find("uint32 ") + 7);
+  ASSERT_NE(digits, std::string::npos) << answer;
+  const pid_t service = std::stoi(answer.substr(digits));
+  bus.signal(SIGTERM);
+  bus.waitForExit(10s);
+  // Ended, or ended and waiting to be reaped by whoever adopted it.
+  auto ended = [service] {
+    const std::string stat = readText("/proc/" + std::to_string(service) + "/stat");
+    const auto state = stat.rfind(')');
+    return stat.empty() || (state != std::string::npos && stat.substr(state + 2, 1) == "Z");
+  };
+  EXPECT_TRUE(eventually(ended, 10s)) << readText("/proc/" + std::to_string(service) + "/stat");
+}
+
 TEST_F(QuillonProgramTest, AsksForOneFolderAndAnswersHelpAndVersionWithoutADesktop) {
   environment_["DISPLAY"] = "";
   environment_["WAYLAND_DISPLAY"] = "";
@@ -188,16 +305,23 @@ TEST_F(QuillonProgramTest, AsksForOneFolderAndAnswersHelpAndVersionWithoutADeskt
   EXPECT_NE(readText(output).find("Usage"), std::string::npos);
   EXPECT_EQ(start({folder_.string(), folder_.string()}, output)->waitForExit(10s), 2);
 
-  for (const fs::path& path : {folder_ / "notes.txt", folder_ / "missing"}) {
-    EXPECT_EQ(start({path.string()}, output)->waitForExit(10s), 1) << path;
-    EXPECT_NE(readText(output).find("is not a folder"), std::string::npos) << readText(output);
-  }
+  EXPECT_EQ(start({(folder_ / "missing").string()}, output)->waitForExit(10s), 1);
+  EXPECT_NE(readText(output).find("does not exist"), std::string::npos) << readText(output);
+  // Anything but a folder goes to the desktop's handler for its type (here one that reports
+  // what it was given), and its answer is Quillon's.
+  fs::create_directories(home_ / "bin");
+  const fs::path handler = home_ / "bin" / "xdg-open";
+  std::ofstream(handler) << "#!/bin/sh\necho \"handed: $1\"\nexit 3\n";
+  fs::permissions(handler, fs::perms::owner_all);
+  environment_["PATH"] = (home_ / "bin").string() + ":/usr/bin:/bin";
+  EXPECT_EQ(start({(folder_ / "notes.txt").string()}, output)->waitForExit(10s), 3);
+  EXPECT_EQ(readText(output), "handed: " + (folder_ / "notes.txt").string() + "\n");
   // A folder, but nowhere to show it.
   EXPECT_EQ(start({folder_.string()}, output)->waitForExit(10s), 1);
   EXPECT_NE(readText(output).find("DISPLAY"), std::string::npos) << readText(output);
 }
 
-TEST_F(QuillonProgramTest, ItsDesktopEntryOffersItForFolders) {
+TEST_F(QuillonProgramTest, ItsDesktopEntryNeverClaimsFolders) {
   std::map<std::string, std::string> entry;
   std::ifstream file(QUILLON_DESKTOP_ENTRY);
   std::string line;
@@ -211,7 +335,8 @@ TEST_F(QuillonProgramTest, ItsDesktopEntryOffersItForFolders) {
   EXPECT_EQ(entry["Name"], "Quillon");
   // One folder at a time, handed over as a path.
   EXPECT_EQ(entry["Exec"], "quillon %f");
-  EXPECT_NE(entry["MimeType"].find("inode/directory;"), std::string::npos);
+  // Listing folders among its types would let it become the default for opening them.
+  EXPECT_EQ(entry.count("MimeType"), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "ui/folderpreview/item_text.hpp"
 #include "ui/folderpreview/preview_style.hpp"
 
 namespace tavorin::ui {
@@ -51,7 +52,7 @@ FolderGridView::FolderGridView(ThumbnailLoader& loader, QWidget* parent)
 
 QStringList FolderGridView::nameLines(std::size_t index) const {
   if (index >= items().size()) return {};
-  return twoLines(QString::fromStdString(items()[index].name), font(), columnWidth_);
+  return twoLines(displayName(items()[index].name), font(), columnWidth_);
 }
 
 double FolderGridView::cellOpacity(std::size_t index) const {

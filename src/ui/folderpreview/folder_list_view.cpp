@@ -6,6 +6,7 @@
 
 #include "folderpreview/byte_count_format.hpp"
 #include "localization/localizer.hpp"
+#include "ui/folderpreview/item_text.hpp"
 #include "ui/folderpreview/modified_date_format.hpp"
 #include "ui/folderpreview/preview_style.hpp"
 #include "ui/folderpreview/preview_symbols.hpp"
@@ -141,7 +142,7 @@ FolderListArea::RowTexts FolderListArea::rowTexts(std::size_t index) {
   if (index >= items().size()) return texts;
   const FolderItem& item = items()[index];
   const std::string language(Localizer::currentLanguage().code);
-  texts.name = item.name;
+  texts.name = displayName(item.name).toStdString();
   texts.modified = item.modified ? formatModifiedDate(*item.modified, language) : "—";
   if (item.size) {
     texts.size = formatByteCount(*item.size, language);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "localization/localizer.hpp"
+#include "ui/folderpreview/item_text.hpp"
 #include "ui/folderpreview/message_views.hpp"
 #include "ui/folderpreview/preview_style.hpp"
 #include "ui/folderpreview/preview_symbols.hpp"
@@ -258,7 +259,7 @@ bool HeaderView::showsMeasuring() const {
 }
 
 void HeaderView::refresh() {
-  name_->setText(qstring(model_->folderName()));
+  name_->setText(displayName(model_->folderName()));
   count_->setText(qstring(model_->countLine()));
   count_->setVisible(!count_->text().isEmpty());
 

@@ -66,6 +66,7 @@ class HeaderView final : public QWidget {
 
   QString folderName() const { return name_->text(); }
   QString countText() const { return count_->text(); }
+  const ElidedLabel& countLabel() const { return *count_; }
   // The size label as shown: empty when there is none; "· calculating size…" while measuring.
   QString sizeText() const;
   QString sizeToolTip() const { return size_->toolTip(); }

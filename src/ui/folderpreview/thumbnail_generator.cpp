@@ -5,8 +5,11 @@
 #include <QCryptographicHash>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QSaveFile>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace tavorin::ui {
@@ -32,26 +35,73 @@ bool isReadableImage(const QMimeType& mime) {
   return false;
 }
 
-QImage readScaled(const QString& file, int pixels) {
-  QImageReader reader(file);
-  reader.setAutoTransform(true);
-  // The box is square, so a picture turned by its orientation tag after reading fits it too.
-  const QSize size = reader.size();
-  if (size.isValid() && (size.width() > pixels || size.height() > pixels)) {
-    reader.setScaledSize(size.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo({1, 1}));
+// Pictures with a palette (a two-colour PNG above all) lose their colours when scaled as they
+// are: they become true colour first.
+QImage trueColour(QImage image) {
+  switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_Alpha8:
+      return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                           : QImage::Format_RGB32);
+    default:
+      return image;
   }
-  QImage image = reader.read();
-  if (image.isNull()) return {};
+}
+
+QImage fitInto(QImage image, int pixels) {
+  image = trueColour(std::move(image));
   if (image.width() > pixels || image.height() > pixels) {
     image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   return image;
 }
 
+// The picture at `file` fitted into a square of `pixels`; `fullSize` is set to its size as
+// stored (turned by its orientation tag), so that smaller thumbnails made from this one keep
+// its exact proportions.
+QImage readScaled(const QString& file, int pixels, QSize& fullSize) {
+  QImageReader reader(file);
+  reader.setAutoTransform(true);
+  // The box is square, so a picture turned by its orientation tag after reading fits it too.
+  // Readers scale a palette picture within its palette, so those are read whole.
+  const QSize size = reader.size();
+  const QImage::Format format = reader.imageFormat();
+  const bool paletted = format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
+                        format == QImage::Format_Indexed8;
+  if (!paletted && size.isValid() && (size.width() > pixels || size.height() > pixels)) {
+    reader.setScaledSize(size.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo({1, 1}));
+  }
+  QImage image = reader.read();
+  if (image.isNull()) return {};
+  fullSize = size.isValid() ? size : image.size();
+  if ((fullSize.width() > fullSize.height()) != (image.width() > image.height())) {
+    fullSize.transpose();
+  }
+  return fitInto(std::move(image), pixels);
+}
+
+// The cache folder whose thumbnails are the smallest that are at least `pixels` large.
+std::pair<const char*, int> cacheSizeFor(int pixels) {
+  for (const auto& size : cacheSizes) {
+    if (size.second >= pixels) return size;
+  }
+  return cacheSizes.back();
+}
+
+bool isWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const auto relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
 
-DesktopThumbnailGenerator::DesktopThumbnailGenerator(std::filesystem::path cacheFolder)
-    : cacheFolder_(std::move(cacheFolder)) {}
+DesktopThumbnailGenerator::DesktopThumbnailGenerator(std::filesystem::path cacheFolder,
+                                                     DesktopThumbnailer* thumbnailer)
+    : cacheFolder_(std::move(cacheFolder)), thumbnailer_(thumbnailer) {}
 
 std::string DesktopThumbnailGenerator::fileURI(const std::filesystem::path& absolutePath) {
   static constexpr char hex[] = "0123456789ABCDEF";
@@ -83,15 +133,64 @@ QImage DesktopThumbnailGenerator::generate(const std::filesystem::path& path, do
   const int pixels = std::max(1, static_cast<int>(std::ceil(pointSize * pixelScale)));
   const QString file = QString::fromStdString(path.string());
 
-  QImage image;
-  const QMimeDatabase database;
-  if (isReadableImage(database.mimeTypeForFile(file))) image = readScaled(file, pixels);
-  if (image.isNull()) {
-    const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
-    image = fromCache(absolute, static_cast<long long>(attributes.st_mtim.tv_sec), pixels);
+  // The shared cache first: whatever made it (a file manager, the desktop's thumbnailer, we),
+  // it is up to date when it names this file and its modification time.
+  const std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
+  const long long modified = static_cast<long long>(attributes.st_mtim.tv_sec);
+  QImage image = fromCache(absolute, modified, pixels);
+  const QMimeType mime = QMimeDatabase().mimeTypeForFile(file);
+  if (image.isNull() && thumbnailer_ != nullptr && !isWithin(absolute, cacheFolder_) &&
+      thumbnailer_->supports(mime.name())) {
+    // The desktop's thumbnailer writes into the cache; its answer is awaited there.
+    const auto [folder, edge] = cacheSizeFor(pixels);
+    if (thumbnailer_->queue(QString::fromStdString(fileURI(absolute)), mime.name(),
+                            QString::fromLatin1(folder))) {
+      const auto deadline = std::chrono::steady_clock::now() + thumbnailerWait;
+      while (image.isNull() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        image = fromCache(absolute, modified, pixels);
+      }
+    }
+  }
+  if (image.isNull() && isReadableImage(mime)) {
+    // Made here at the cache's size and left there for every other program, unless the
+    // picture is itself one of the cache's.
+    const auto [folder, edge] = cacheSizeFor(pixels);
+    QSize fullSize;
+    image = readScaled(file, edge, fullSize);
+    if (!image.isNull() && !isWithin(absolute, cacheFolder_)) {
+      store(image, cacheFolder_ / folder, absolute, modified);
+    }
+    if (!image.isNull() && (image.width() > pixels || image.height() > pixels)) {
+      const QSize target = fullSize.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo({1, 1});
+      image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
   }
   if (!image.isNull()) image.setDevicePixelRatio(pixelScale);
   return image;
+}
+
+void DesktopThumbnailGenerator::store(QImage image, const std::filesystem::path& folder,
+                                      const std::filesystem::path& path, long long modified) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return;
+  std::filesystem::permissions(folder.parent_path(), std::filesystem::perms::owner_all, error);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+  const std::string uri = fileURI(path);
+  image.setText(QStringLiteral("Thumb::URI"), QString::fromStdString(uri));
+  image.setText(QStringLiteral("Thumb::MTime"), QString::number(modified));
+  image.setText(QStringLiteral("Software"), QStringLiteral("Quillon"));
+  const QString target = QString::fromStdString((folder / cacheFileName(uri)).string());
+  // Written beside its place and renamed over it, so that no reader sees half a thumbnail.
+  QSaveFile output(target);
+  if (!output.open(QIODevice::WriteOnly)) return;
+  output.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!image.save(&output, "PNG")) {
+    output.cancelWriting();
+    return;
+  }
+  output.commit();
 }
 
 QImage DesktopThumbnailGenerator::fromCache(const std::filesystem::path& path,
@@ -118,10 +217,7 @@ QImage DesktopThumbnailGenerator::fromCache(const std::filesystem::path& path,
     bool isNumber = false;
     const long long stored = image.text(QStringLiteral("Thumb::MTime")).toLongLong(&isNumber);
     if (!isNumber || stored != modifiedSeconds) continue;
-    if (image.width() > pixels || image.height() > pixels) {
-      image = image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    }
-    return image;
+    return fitInto(std::move(image), pixels);
   }
   return {};
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <chrono>
 #include <filesystem>
 #include <string>
+
+#include "ui/folderpreview/desktop_thumbnailer.hpp"
 
 namespace tavorin::ui {
 
@@ -17,13 +20,20 @@ class ThumbnailGenerator {
                           double scale) const = 0;
 };
 
-// The thumbnails a Linux desktop has: pictures in a format Qt reads are scaled down as they are
-// read; for other files, a thumbnail that a file manager left in the shared thumbnail cache
-// (the freedesktop.org convention) is used while it is up to date with the file.
+// The thumbnails a Linux desktop has, through its shared thumbnail cache (the freedesktop.org
+// convention): a thumbnail there is used while it is up to date with the file; else the
+// desktop's thumbnailer is asked to make one there; pictures in a
+// format Qt reads are otherwise scaled down as they are read, and the result is written to the
+// cache in the convention's form, so that other programs find it too.
 class DesktopThumbnailGenerator final : public ThumbnailGenerator {
  public:
-  // `cacheFolder`: the shared thumbnail cache, "$XDG_CACHE_HOME/thumbnails".
-  explicit DesktopThumbnailGenerator(std::filesystem::path cacheFolder);
+  // How long a thumbnail asked of the desktop's thumbnailer is waited for in the cache.
+  static constexpr std::chrono::milliseconds thumbnailerWait{1500};
+
+  // `cacheFolder`: the shared thumbnail cache, "$XDG_CACHE_HOME/thumbnails". `thumbnailer`, when
+  // given, is asked for what the cache lacks before pictures are read here.
+  explicit DesktopThumbnailGenerator(std::filesystem::path cacheFolder,
+                                     DesktopThumbnailer* thumbnailer = nullptr);
 
   QImage generate(const std::filesystem::path& path, double pointSize, double scale) const override;
 
@@ -34,9 +44,12 @@ class DesktopThumbnailGenerator final : public ThumbnailGenerator {
   static std::string cacheFileName(const std::string& uri);
 
  private:
+  static void store(QImage image, const std::filesystem::path& folder,
+                    const std::filesystem::path& path, long long modified);
   QImage fromCache(const std::filesystem::path& path, long long modifiedSeconds, int pixels) const;
 
   std::filesystem::path cacheFolder_;
+  DesktopThumbnailer* thumbnailer_;
 };
 
 }  // namespace tavorin::ui

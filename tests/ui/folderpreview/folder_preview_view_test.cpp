@@ -10,6 +10,7 @@
 #include "tests/folderpreview/temp_tree.hpp"
 #include "tests/ui/folderpreview/ui_test_support.hpp"
 #include "ui/folderpreview/file_icons.hpp"
+#include "ui/folderpreview/item_text.hpp"
 
 namespace tavorin::ui {
 namespace {
@@ -255,6 +256,55 @@ TEST_F(FolderPreviewViewTest, HeaderAndContentFollowLoadingMeasuringAndErrors) {
   EXPECT_EQ(locked->header().countText(), "");
   EXPECT_EQ(locked->header().sizeText(), "");
   saveScreenshot(*locked, "message-no-permission");
+}
+
+TEST_F(FolderPreviewViewTest, TheCountLineGetsTheRoomOfItsFinalText) {
+  // A short folder name, so that the count line is the widest text of the header.
+  for (const char* name : {"A/Drafts/", "A/Letters/", "A/a.txt", "A/b.txt", "A/c.txt", "A/d.txt",
+                           "A/e.txt", "A/f.txt"}) {
+    if (std::string(name).back() == '/') {
+      tree.folder(name);
+    } else {
+      tree.file(name, 10);
+    }
+  }
+  // Results arriving while the view is shown, and (as a window reused by the service gets
+  // them) before it is shown; nothing forces a layout in between.
+  for (const bool shownFirst : {true, false}) {
+    SCOPED_TRACE(shownFirst ? "shown first" : "shown last");
+    auto model = Model::make(desktop.platform(), tree / "A", desktop.suiteDefaults);
+    model->load();
+    model->startMeasuring();
+    FolderPreviewView view(model, desktop.platform(), loader);
+    view.resize(760, 520);
+    if (shownFirst) view.show();
+    for (int round = 0; round < 3; ++round) {
+      QApplication::processEvents();
+      desktop.settle();
+    }
+    view.show();
+    QApplication::processEvents();
+    const ElidedLabel& count = view.header().countLabel();
+    ASSERT_EQ(count.text(), "2 folders, 6 files");
+    // Empty at first, then with its text: it must not keep the room of the empty text.
+    EXPECT_GE(count.width(), count.sizeHint().width());
+    saveScreenshot(view, shownFirst ? "header-count" : "header-count-shown-last");
+  }
+}
+
+TEST_F(FolderPreviewViewTest, NamesWithControlCharactersStayOnOneLine) {
+  tree.file("two\nlines.txt", 10);
+  tree.file("tab\there.txt", 10);
+  EXPECT_EQ(displayName(std::string("two\nlines.txt")), QString::fromUtf8("two\u240Alines.txt"));
+  EXPECT_EQ(displayName(std::string("tab\there\x7f")), QString::fromUtf8("tab\u2409here\u2421"));
+  EXPECT_EQ(displayName(std::string("plain é name")), QString::fromUtf8("plain é name"));
+
+  auto view = preview(tree.root());
+  settle(*view);
+  auto& list = view->listView();
+  const auto texts = list.area().rowTexts(indexOf(list.area().items(), "two\nlines.txt"));
+  EXPECT_EQ(texts.name, "two\u240Alines.txt");
+  saveScreenshot(*view, "control-characters");
 }
 
 TEST_F(FolderPreviewViewTest, AGridOfTenThousandFilesShowsThreeThousandCellsAndTheNote) {

@@ -4,10 +4,17 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QImageReader>
+#include <QThread>
+#include <QUrl>
 #include <chrono>
 #include <fstream>
 
 #include "platform/sim/sim_desktop.hpp"
+#include "tests/apps/child_process.hpp"
 #include "tests/folderpreview/temp_tree.hpp"
 #include "tests/ui/folderpreview/ui_test_support.hpp"
 #include "ui/folderpreview/thumbnail_generator.hpp"
@@ -218,6 +225,128 @@ TEST_F(DesktopThumbnailGeneratorTest, OtherFilesUseTheCachedThumbnailOnlyWhileIt
   // A larger size folder stands in when the normal one has nothing valid.
   cacheThumbnail(file, "large", uri, 1'700'000'100);
   EXPECT_EQ(generator.generate(file, 72, 2).size(), QSize(128, 96));
+}
+
+TEST_F(DesktopThumbnailGeneratorTest, PicturesMadeHereGoToTheCacheAndAreFoundThereByItsRules) {
+  QImage picture(400, 300, QImage::Format_RGB32);
+  picture.fill(QColor(40, 90, 200));
+  const auto file = files / "harbour.jpg";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  files.touch("harbour.jpg", std::chrono::seconds(1'700'000'000));
+  EXPECT_EQ(generator.generate(file, 72, 1).size(), QSize(72, 54));
+
+  // Written at the cache's normal size, named and marked as the convention says.
+  const std::string uri = DesktopThumbnailGenerator::fileURI(file);
+  const auto stored = cache.root() / "normal" / DesktopThumbnailGenerator::cacheFileName(uri);
+  const QImage thumbnail(QString::fromStdString(stored.string()), "PNG");
+  ASSERT_FALSE(thumbnail.isNull()) << stored;
+  EXPECT_EQ(thumbnail.size(), QSize(128, 96));
+  EXPECT_EQ(thumbnail.text("Thumb::URI").toStdString(), uri);
+  EXPECT_EQ(thumbnail.text("Thumb::MTime"), "1700000000");
+  EXPECT_EQ(std::filesystem::status(stored).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // The picture is no longer readable, but its thumbnail is up to date: the cache answers.
+  std::ofstream(file, std::ios::trunc) << "not a picture any more";
+  files.touch("harbour.jpg", std::chrono::seconds(1'700'000'000));
+  EXPECT_EQ(generator.generate(file, 20, 1).size(), QSize(20, 15));
+  // Its modification time moved on: the thumbnail is stale and not used.
+  files.touch("harbour.jpg", std::chrono::seconds(1'700'000'500));
+  EXPECT_TRUE(generator.generate(file, 20, 1).isNull());
+}
+
+TEST_F(DesktopThumbnailGeneratorTest, TwoColourPicturesKeepTheirColours) {
+  QImage picture(300, 200, QImage::Format_Mono);
+  picture.setColorTable({qRgb(220, 20, 30), qRgb(255, 255, 255)});
+  picture.fill(0);
+  const auto file = files / "flag.png";
+  ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+  ASSERT_EQ(QImageReader(QString::fromStdString(file.string())).imageFormat(), QImage::Format_Mono);
+  // Made here, and then read back from the cache where it was left.
+  for (const char* pass : {"made", "cached"}) {
+    SCOPED_TRACE(pass);
+    const QImage thumbnail = generator.generate(file, 72, 1);
+    ASSERT_FALSE(thumbnail.isNull());
+    const QColor centre = thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2);
+    EXPECT_GT(centre.red(), 180);
+    EXPECT_LT(centre.green(), 80);
+  }
+}
+
+// A desktop thumbnailer on the session bus that knows plain text files: it answers at once and
+// leaves a green square in the cache, as tumbler would leave a real thumbnail.
+class FakeThumbnailer final : public QDBusVirtualObject {
+ public:
+  explicit FakeThumbnailer(std::filesystem::path cache) : cache_(std::move(cache)) {}
+  std::atomic<int> queued{0};
+  std::string flavor;
+
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    if (message.member() == "GetSupported") {
+      connection.send(
+          message.createReply(QList<QVariant>{QStringList{"file"}, QStringList{"text/plain"}}));
+      return true;
+    }
+    if (message.member() != "Queue") return false;
+    const QString uri = message.arguments().at(0).toStringList().value(0);
+    flavor = message.arguments().at(2).toString().toStdString();
+    struct stat attributes {};
+    ::stat(QUrl(uri).toLocalFile().toLocal8Bit().constData(), &attributes);
+    QImage thumbnail(128, 128, QImage::Format_RGB32);
+    thumbnail.fill(QColor(20, 160, 60));
+    thumbnail.setText("Thumb::URI", uri);
+    thumbnail.setText("Thumb::MTime", QString::number(attributes.st_mtim.tv_sec));
+    const auto folder = cache_ / flavor;
+    std::filesystem::create_directories(folder);
+    thumbnail.save(
+        QString::fromStdString(
+            (folder / DesktopThumbnailGenerator::cacheFileName(uri.toStdString())).string()),
+        "PNG");
+    ++queued;
+    connection.send(message.createReply(QList<QVariant>{1u}));
+    return true;
+  }
+
+ private:
+  std::filesystem::path cache_;
+};
+
+TEST_F(DesktopThumbnailGeneratorTest, TheDesktopsThumbnailerIsAskedForTheTypesItKnows) {
+  if (!std::filesystem::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "no dbus-daemon";
+  const std::string address = "unix:path=" + (files / "bus").string();
+  tavorin::testing::ChildProcess bus("/usr/bin/dbus-daemon",
+                                     {"--session", "--nofork", "--address=" + address}, {});
+  for (int i = 0; i < 200 && !std::filesystem::exists(files / "bus"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  // The thumbnailer answers on a thread of its own while the generator waits for it.
+  QThread serviceThread;
+  serviceThread.start();
+  FakeThumbnailer fake(cache.root());
+  fake.moveToThread(&serviceThread);
+  QDBusConnection service = QDBusConnection::connectToBus(QString::fromStdString(address), "fake");
+  ASSERT_TRUE(service.registerService(DesktopThumbnailer::serviceName));
+  ASSERT_TRUE(service.registerVirtualObject(DesktopThumbnailer::objectPath, &fake));
+
+  DesktopThumbnailer thumbnailer(QString::fromStdString(address));
+  DesktopThumbnailGenerator asking(cache.root(), &thumbnailer);
+  const auto text = files.file("minutes.txt", 100);
+  std::ofstream(text) << "Minutes of the meeting\n";
+  const QImage thumbnail = asking.generate(text, 72, 1);
+  ASSERT_FALSE(thumbnail.isNull());
+  EXPECT_EQ(thumbnail.size(), QSize(72, 72));
+  EXPECT_EQ(thumbnail.pixelColor(36, 36), QColor(20, 160, 60));
+  EXPECT_EQ(fake.flavor, "normal");
+  // Found in the cache from now on; a type it does not know is not sent to it.
+  EXPECT_FALSE(asking.generate(text, 72, 1).isNull());
+  files.file("data.bin", 100);
+  EXPECT_TRUE(asking.generate(files / "data.bin", 72, 1).isNull());
+  EXPECT_EQ(fake.queued, 1);
+
+  service.unregisterObject(DesktopThumbnailer::objectPath);
+  QDBusConnection::disconnectFromBus("fake");
+  serviceThread.quit();
+  serviceThread.wait();
 }
 
 TEST_F(DesktopThumbnailGeneratorTest, PipesFoldersAndMissingFilesGiveNothingWithoutBlocking) {
