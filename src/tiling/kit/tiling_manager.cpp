@@ -4,6 +4,7 @@
 #include <string>
 
 #include "localization/localizer.hpp"
+#include "preferences/preference_keys.hpp"
 #include "tiling/core/window_assignment.hpp"
 #include "tiling/kit/accessibility_permission.hpp"
 #include "tiling/kit/key_combos.hpp"
@@ -83,6 +84,7 @@ TilingManager::TilingManager(Platform& platform, std::unique_ptr<TemplateStore> 
   if (platform.screens != nullptr) geometry_.emplace(*platform.screens);
   if (platform.hotKeys != nullptr)
     hotKeyCenter_ = std::make_unique<HotKeyCenter>(*platform.hotKeys);
+  if (auto stored = storedCommandModifiers()) commandModifiers_ = *stored;
   if (platform.overlays != nullptr) {
     zonePreviews_ = [&platform](const Screen& screen) -> std::unique_ptr<ZonePreview> {
       const auto screens =
@@ -190,18 +192,86 @@ void TilingManager::onScreensChanged() {
 void TilingManager::registerHotKeys() {
   if (!hotKeyCenter_) {
     zoneShortcutFailures_.clear();
+    refusedHotKeys_ = {};
     return;
   }
+  std::vector<CommandShortcut> refusedControlAlt;
+  if (auto stored = storedCommandModifiers()) {
+    commandModifiers_ = *stored;
+    refusedHotKeys_ = registerHotKeysWith(*stored);
+  } else {
+    CommandModifierChoice choice =
+        chooseCommandModifiers([this](CommandModifierSet set) { return registerHotKeysWith(set); });
+    commandModifiers_ = choice.set;
+    refusedHotKeys_ = std::move(choice.refused);
+    refusedControlAlt = std::move(choice.refusedControlAlt);
+    platform_.standardDefaults.setString(prefs::tilingCommandModifiers.name,
+                                         std::string(storageName(choice.set)));
+  }
+  zoneShortcutFailures_.clear();
+  for (const auto& entry : refusedHotKeys_.zones)
+    zoneShortcutFailures_.insert(entry.first);
+  reportHotKeys(refusedControlAlt);
+}
+
+RefusedHotKeys TilingManager::registerHotKeysWith(CommandModifierSet set) {
   hotKeyCenter_->unregisterAll();
   const std::weak_ptr<TilingManager> weak = weak_from_this();
-  zoneShortcutFailures_ = registerTilingHotKeys(
-      *hotKeyCenter_, store_->settings().zoneShortcuts,
+  return registerTilingHotKeys(
+      *hotKeyCenter_, set, store_->settings().zoneShortcuts,
       [weak](const CommandShortcut& shortcut) {
         if (auto self = weak.lock()) self->runCommand(shortcut);
       },
       [weak](int zoneIndex) {
         if (auto self = weak.lock()) self->moveFocusedWindowToZone(zoneIndex);
       });
+}
+
+std::optional<CommandModifierSet> TilingManager::storedCommandModifiers() const {
+  auto name = platform_.standardDefaults.getString(prefs::tilingCommandModifiers.name);
+  if (!name) return std::nullopt;
+  // An unreadable value is the table's set, as a stored choice.
+  return commandModifierSetNamed(*name).value_or(CommandModifierSet::controlAlt);
+}
+
+void TilingManager::setCommandModifiers(CommandModifierSet set) {
+  platform_.standardDefaults.setString(prefs::tilingCommandModifiers.name,
+                                       std::string(storageName(set)));
+  commandModifiers_ = set;
+  if (started_ && !hotKeysSuspended_) registerHotKeys();
+}
+
+void TilingManager::reportHotKeys(const std::vector<CommandShortcut>& refusedControlAlt) {
+  const bool switched =
+      !refusedControlAlt.empty() && commandModifiers_ != CommandModifierSet::controlAlt;
+  const std::vector<std::string> held = refusedHotKeyNames();
+  if (!switched && held.empty()) {
+    lastHotKeyReport_.clear();
+    return;
+  }
+  auto joined = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names)
+      text += (text.empty() ? "" : ", ") + name;
+    return text;
+  };
+  std::string modifierNames = hotKeyText(commandModifierBits(commandModifiers_), "");
+  modifierNames.pop_back();  // the "+" before the key
+  std::string body;
+  if (switched) {
+    body = L("Another program holds %@, so Window Layout uses %@ instead: %@.",
+             joined(refusedHotKeyTexts({refusedControlAlt, {}})), modifierNames,
+             hotKeyHintLine(commandModifiers_));
+  }
+  if (!held.empty()) {
+    if (!body.empty()) body += " ";
+    body += L("These keys are held by another program and do nothing: %@.", joined(held));
+  }
+  if (body == lastHotKeyReport_) return;
+  lastHotKeyReport_ = body;
+  if (platform_.userNotifications != nullptr) {
+    platform_.userNotifications->post(L("Window Layout keys"), body);
+  }
 }
 
 void TilingManager::setHotKeysSuspended(bool suspended) {
@@ -559,14 +629,15 @@ void TilingManager::menuNeedsUpdate(Menu& menu) {
     return afterMenuCloses([newTemplate](TilingManager& m) { m.openEditor(newTemplate); });
   };
   auto edit = makeItem(L("Edit layout"), editorCommand(false));
-  edit->keyEquivalent = "⌃⌥E";
+  const std::uint32_t modifiers = commandModifierBits(commandModifiers_);
+  edit->keyEquivalent = keyEquivalentText(modifiers, "E");
   menu.add(edit);
   auto draw = makeItem(L("Draw new layout"), editorCommand(true));
-  draw->keyEquivalent = "⌃⌥N";
+  draw->keyEquivalent = keyEquivalentText(modifiers, "N");
   menu.add(draw);
   auto arrange = makeItem(L("Arrange windows into layout"),
                           afterMenuCloses([](TilingManager& m) { m.arrangeAllOnCurrentScreen(); }));
-  arrange->keyEquivalent = "⌃⌥A";
+  arrange->keyEquivalent = keyEquivalentText(modifiers, "A");
   menu.add(arrange);
   menu.add(MenuItem::separator());
 
@@ -601,7 +672,7 @@ void TilingManager::menuNeedsUpdate(Menu& menu) {
   settings->submenu = makeSettingsMenu();
   menu.add(std::move(settings));
 
-  menu.add(makeItem(L("⌃⌥ arrows: next zone · ⌃⌥⇧ arrows: extend · ⌃⌥T: next layout")));
+  menu.add(makeItem(hotKeyHintLine(commandModifiers_)));
 }
 
 std::shared_ptr<Menu> TilingManager::makeSettingsMenu() {
