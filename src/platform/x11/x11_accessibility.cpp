@@ -16,6 +16,8 @@ constexpr std::uint64_t systemWideIdentity = std::uint64_t{1} << 41;
 // Source indication of EWMH client messages: a pager, that is a program acting for the user.
 constexpr std::uint32_t sourcePager = 2;
 constexpr std::uint32_t iconicState = 3;
+// A window manager that has not raised an activated window this long after the request will not.
+constexpr double ignoredActivationSeconds = 0.3;
 
 bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
   return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
@@ -556,15 +558,26 @@ AXError X11Accessibility::activate(xcb_window_t window, Deadline deadline) {
   // the active one) and raised: the window manager publishes these one after the other.
   // Property changes of the root window and of the window end each wait.
   const xcb_atom_t hidden = connection_.atom(Atom::_NET_WM_STATE_HIDDEN);
+  // Some window managers (fluxbox, icewm) focus the window without raising it: it is then
+  // raised the ICCCM way, with a configure request on the client.
+  std::optional<Deadline> restackAfter = std::min(deadline, deadlineIn(ignoredActivationSeconds));
   for (;;) {
     const std::uint64_t seen = connection_.eventSerial();
     auto states = statesOf(window, deadline, error);
     if (!states) return error;
-    if (activeWindow(deadline) == window && !contains(*states, hidden) &&
-        isTopOfItsLayer(window, deadline)) {
-      return AXError::success;
+    const bool active = activeWindow(deadline) == window && !contains(*states, hidden);
+    if (active && isTopOfItsLayer(window, deadline)) return AXError::success;
+    if (restackAfter && SteadyClock::now() >= *restackAfter) {
+      restackAfter.reset();
+      const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+      xcb_configure_window(connection_.xcb(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+      connection_.flush();
+      continue;
     }
-    if (!connection_.waitForEventsSince(seen, deadline)) return AXError::cannotComplete;
+    if (!connection_.waitForEventsSince(seen, restackAfter.value_or(deadline)) &&
+        SteadyClock::now() >= deadline) {
+      return AXError::cannotComplete;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // the name its supporting window announces), so later moves take that way at once.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/x11/x11_accessibility.hpp"
@@ -78,8 +79,12 @@ AXError X11Accessibility::moveResize(xcb_window_t window, std::optional<Point> o
   auto frame = frameOf(window, deadline, error);
   if (!frame) return error;
   const Point origin = origin_();
-  std::int32_t x = 0, y = 0;
-  std::int32_t targetWidth = 0, targetHeight = 0;
+  // Every request names the whole geometry, the part that stays as it is too: some window
+  // managers (fluxbox) change the size on a request that only moves.
+  auto x = static_cast<std::int32_t>(frame->outer.x);
+  auto y = static_cast<std::int32_t>(frame->outer.y);
+  auto targetWidth = static_cast<std::int32_t>(frame->outer.width);
+  auto targetHeight = static_cast<std::int32_t>(frame->outer.height);
   if (outerOrigin) {
     x = static_cast<std::int32_t>(std::lround(outerOrigin->x + origin.x));
     y = static_cast<std::int32_t>(std::lround(outerOrigin->y + origin.y));
@@ -109,26 +114,16 @@ AXError X11Accessibility::moveResize(xcb_window_t window, std::optional<Point> o
     const auto clientHeight =
         static_cast<std::uint32_t>(std::max(1, targetHeight - decorationHeight));
     if (route == MoveRoute::moveResizeMessage) {
-      std::uint32_t flags = northWestGravity | (sourcePager << 12);
-      if (outerOrigin) flags |= (1u << 8) | (1u << 9);
-      if (outerSize) flags |= (1u << 10) | (1u << 11);
+      const std::uint32_t flags = northWestGravity | (0xfu << 8) | (sourcePager << 12);
       sendToRoot(window, connection_.atom(Atom::_NET_MOVERESIZE_WINDOW),
-                 {flags, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                  outerSize ? clientWidth : 0, outerSize ? clientHeight : 0});
+                 {flags, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), clientWidth,
+                  clientHeight});
       return;
     }
-    std::uint16_t mask = 0;
-    std::vector<std::uint32_t> values;
-    if (outerOrigin) {
-      mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
-      values.push_back(static_cast<std::uint32_t>(x));
-      values.push_back(static_cast<std::uint32_t>(y));
-    }
-    if (outerSize) {
-      mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
-      values.push_back(clientWidth);
-      values.push_back(clientHeight);
-    }
+    const std::uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                               XCB_CONFIG_WINDOW_HEIGHT;
+    const std::array<std::uint32_t, 4> values{
+        static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), clientWidth, clientHeight};
     xcb_configure_window(connection_.xcb(), window, mask, values.data());
     connection_.flush();
   };
@@ -163,7 +158,7 @@ AXError X11Accessibility::moveResize(xcb_window_t window, std::optional<Point> o
     touched = touched || now->outer != frame->outer;
     // The decorations changed under the request (they follow the window's state): ask again
     // with the new ones.
-    if (outerSize && resent < 2 && !sameDecorations(*now, measured)) {
+    if (resent < 2 && !sameDecorations(*now, measured)) {
       measured = *now;
       ++resent;
       settled.reset();
