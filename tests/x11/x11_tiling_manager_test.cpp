@@ -107,7 +107,7 @@ TEST_F(X11TilingManagerTest, FirstStartPicksFreeCommandKeysAndTheirRightSnapsThe
   std::printf("wm-matrix: refused [%s] in use [%s]\n", refused.c_str(),
               std::string(storageName(set)).c_str());
   EXPECT_EQ(set == CommandModifierSet::controlAlt, refused.empty());
-  EXPECT_TRUE(manager->refusedHotKeys().commands.empty()) << refused;
+  EXPECT_TRUE(manager->refusedHotKeys().commandsFree()) << refused;
   // Zone keys the window manager holds (icewm: Ctrl+Alt+5 to 9) are named as held.
   EXPECT_EQ(manager->refusedHotKeys().zones.size(), manager->zoneShortcutFailures().size());
   x11::testing::pressChord(*desktop, chord(set, false, "RGHT"));

@@ -101,12 +101,16 @@ CommandModifierChoice chooseCommandModifiers(
   for (CommandModifierSet set : allCommandModifierSets) {
     RefusedHotKeys refused = attempt(set);
     if (set == CommandModifierSet::controlAlt) choice.refusedControlAlt = refused.commands;
-    if (refused.commands.empty()) {
+    if (refused.commandsFree()) {
       choice.set = set;
       choice.refused = std::move(refused);
       return choice;
     }
-    if (!fewest || refused.commands.size() < fewest->refused.commands.size()) {
+    // A held modifier key takes every command shortcut of the set.
+    const auto count = [](const RefusedHotKeys& r) {
+      return r.modifierKeys.empty() ? r.commands.size() : commandShortcuts().size();
+    };
+    if (!fewest || count(refused) < count(fewest->refused)) {
       fewest = CommandModifierChoice{set, std::move(refused), {}};
     }
   }
@@ -126,6 +130,15 @@ std::string hotKeyText(std::uint32_t modifiers, std::string_view keyName) {
   add(option, "Alt");
   add(shift, "Shift");
   return text.append(keyName);
+}
+
+std::vector<std::uint32_t> modifierKeyCodes(std::uint32_t modifiers) {
+  std::vector<std::uint32_t> keys;
+  if ((modifiers & command) != 0) keys.push_back(55);
+  if ((modifiers & control) != 0) keys.push_back(59);
+  if ((modifiers & option) != 0) keys.push_back(58);
+  if ((modifiers & shift) != 0) keys.push_back(56);
+  return keys;
 }
 
 std::string keyEquivalentText(std::uint32_t modifiers, std::string_view keyName) {
@@ -181,6 +194,11 @@ std::vector<std::string> refusedHotKeyTexts(const RefusedHotKeys& refused) {
   }
   for (const auto& [zone, combo] : refused.zones) {
     texts.push_back(hotKeyText(combo.carbonModifiers, zoneKeyName(combo)));
+  }
+  static const std::map<std::uint32_t, std::string> modifierNames{
+      {55, "Super"}, {59, "Ctrl"}, {58, "Alt"}, {56, "Shift"}};
+  for (std::uint32_t key : refused.modifierKeys) {
+    if (auto it = modifierNames.find(key); it != modifierNames.end()) texts.push_back(it->second);
   }
   return texts;
 }

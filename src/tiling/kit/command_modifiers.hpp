@@ -40,8 +40,16 @@ std::vector<CommandShortcut> commandShortcuts(CommandModifierSet set);
 struct RefusedHotKeys {
   std::vector<CommandShortcut> commands;
   std::map<int, KeyCombo> zones;
-  bool empty() const { return commands.empty() && zones.empty(); }
+  // Modifier keys of the set that another program grabs on their own (icewm holds Super for its
+  // menu): a combination with them never reaches Tavorin although its grab succeeds.
+  std::vector<std::uint32_t> modifierKeys;
+  bool empty() const { return commands.empty() && zones.empty() && modifierKeys.empty(); }
+  // Whether the set's command shortcuts all reach Tavorin.
+  bool commandsFree() const { return commands.empty() && modifierKeys.empty(); }
 };
+
+// The virtual key codes of the left-hand modifier keys in `modifiers` (Super, Ctrl, Alt, Shift).
+std::vector<std::uint32_t> modifierKeyCodes(std::uint32_t modifiers);
 
 // One registration pass with the command shortcuts of `set` (in table order), then one hot key
 // per zone shortcut (entries that name no zone are skipped). `onZone` receives the zone index

@@ -217,7 +217,18 @@ void TilingManager::registerHotKeys() {
 RefusedHotKeys TilingManager::registerHotKeysWith(CommandModifierSet set) {
   hotKeyCenter_->unregisterAll();
   const std::weak_ptr<TilingManager> weak = weak_from_this();
-  return registerTilingHotKeys(
+  // A modifier key that another program grabs alone takes every combination with it.
+  std::vector<std::uint32_t> heldModifiers;
+  for (std::uint32_t key : modifierKeyCodes(commandModifierBits(set))) {
+    const HotKeyRegistration probe =
+        platform_.hotKeys->registerHotKey(key, 0, {fourCharCode("TMOD"), key});
+    if (probe.succeeded()) {
+      platform_.hotKeys->unregisterHotKey(probe.ref);
+    } else {
+      heldModifiers.push_back(key);
+    }
+  }
+  RefusedHotKeys refused = registerTilingHotKeys(
       *hotKeyCenter_, set, store_->settings().zoneShortcuts,
       [weak](const CommandShortcut& shortcut) {
         if (auto self = weak.lock()) self->runCommand(shortcut);
@@ -225,6 +236,8 @@ RefusedHotKeys TilingManager::registerHotKeysWith(CommandModifierSet set) {
       [weak](int zoneIndex) {
         if (auto self = weak.lock()) self->moveFocusedWindowToZone(zoneIndex);
       });
+  refused.modifierKeys = std::move(heldModifiers);
+  return refused;
 }
 
 std::optional<CommandModifierSet> TilingManager::storedCommandModifiers() const {
@@ -243,7 +256,7 @@ void TilingManager::setCommandModifiers(CommandModifierSet set) {
 
 void TilingManager::reportHotKeys(const std::vector<CommandShortcut>& refusedControlAlt) {
   const bool switched =
-      !refusedControlAlt.empty() && commandModifiers_ != CommandModifierSet::controlAlt;
+      commandModifiers_ != CommandModifierSet::controlAlt && !refusedControlAlt.empty();
   const std::vector<std::string> held = refusedHotKeyNames();
   if (!switched && held.empty()) {
     lastHotKeyReport_.clear();
@@ -260,7 +273,7 @@ void TilingManager::reportHotKeys(const std::vector<CommandShortcut>& refusedCon
   std::string body;
   if (switched) {
     body = L("Another program holds %@, so Window Layout uses %@ instead: %@.",
-             joined(refusedHotKeyTexts({refusedControlAlt, {}})), modifierNames,
+             joined(refusedHotKeyTexts({refusedControlAlt, {}, {}})), modifierNames,
              hotKeyHintLine(commandModifiers_));
   }
   if (!held.empty()) {

@@ -138,6 +138,22 @@ TEST_F(CommandKeyChoiceTest, FirstStartWithRefusedCombosPicksTheFirstFreeSetAndT
   EXPECT_EQ(posted().size(), 1u);
 }
 
+TEST_F(CommandKeyChoiceTest, ASuperKeyHeldAloneRulesOutEverySuperSet) {
+  // Another program grabs Super by itself: Super combinations never arrive, although their own
+  // grabs succeed. Control+Alt, with one key refused, is the least taken set.
+  desktop.hotKeys.takeByOtherApplication(leftArrow, control | alt);
+  desktop.hotKeys.takeByOtherApplication(55, 0);
+  manager->start(false);
+
+  EXPECT_EQ(manager->commandModifiers(), CommandModifierSet::controlAlt);
+  EXPECT_EQ(stored(), "ctrlAlt");
+  EXPECT_EQ(manager->refusedHotKeyNames(), (std::vector<std::string>{"Ctrl+Alt+Left"}));
+  ASSERT_EQ(posted().size(), 1u);
+  EXPECT_NE(posted()[0].body.find("Ctrl+Alt+Left"), std::string::npos);
+  EXPECT_TRUE(registered(rightArrow, control | alt));
+  EXPECT_FALSE(registered(55, 0));
+}
+
 TEST_F(CommandKeyChoiceTest, AStoredChoiceIsKeptWhenItsKeysBecomeRefusedAndTheWarningNamesThem) {
   desktop.standardDefaults.setString(prefs::tilingCommandModifiers.name, "superAlt");
   desktop.hotKeys.takeByOtherApplication(rightArrow, super | alt);
