@@ -68,24 +68,31 @@ TEST_F(X11WindowsTest, ListsTheClientsWindowsWithTitlesRolesAndApplication) {
   EXPECT_EQ(app->activationPolicy, Application::ActivationPolicy::regular);
   EXPECT_NE(ax().currentProcessId(), pid);
 
-  // The window manager lists mapped windows a moment later.
+  // Front to back: the reverse of the window manager's stacking list, which settles a moment
+  // after the windows were mapped.
+  Connection& c = desktop->connection();
+  auto frontToBack = [&] {
+    auto stacking =
+        getProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), deadlineIn(2));
+    std::vector<AXElement> result;
+    for (std::uint32_t id :
+         propertyValues32(stacking.get()).value_or(std::vector<std::uint32_t>{})) {
+      if (client->window("Alpha") == id || client->window("Gämma") == id ||
+          client->window("Delta") == id) {
+        result.insert(result.begin(), AXElement(id));
+      }
+    }
+    return result;
+  };
   std::optional<std::vector<AXElement>> windows;
+  std::vector<AXElement> expected;
   waitUntil(*desktop, [&] {
     windows = ax().elementsAttribute(ax().application(pid), ax::windows);
-    return windows && windows->size() == 3u;
+    expected = frontToBack();
+    return windows && windows->size() == 3u && *windows == expected;
   });
   ASSERT_TRUE(windows);
   ASSERT_EQ(windows->size(), 3u);
-  // Front to back: the reverse of the window manager's stacking list.
-  Connection& c = desktop->connection();
-  auto stacking = getProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), deadlineIn(2));
-  std::vector<AXElement> expected;
-  for (std::uint32_t id : propertyValues32(stacking.get()).value_or(std::vector<std::uint32_t>{})) {
-    if (client->window("Alpha") == id || client->window("Gämma") == id ||
-        client->window("Delta") == id) {
-      expected.insert(expected.begin(), AXElement(id));
-    }
-  }
   EXPECT_EQ(*windows, expected);
 
   std::set<std::string> titles;
