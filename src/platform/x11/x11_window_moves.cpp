@@ -5,8 +5,8 @@
 // the name its supporting window announces), so later moves take that way at once.
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/x11/x11_accessibility.hpp"
 
@@ -79,8 +79,9 @@ AXError X11Accessibility::moveResize(xcb_window_t window, std::optional<Point> o
   auto frame = frameOf(window, deadline, error);
   if (!frame) return error;
   const Point origin = origin_();
-  // Every request names the whole geometry, the part that stays as it is too: some window
-  // managers (fluxbox) change the size on a request that only moves.
+  // Every request names the size, also one that only moves: some window managers (fluxbox)
+  // change the size on a request without one. The position is left out of a resize, since the
+  // window manager may still be placing a window that was just mapped.
   auto x = static_cast<std::int32_t>(frame->outer.x);
   auto y = static_cast<std::int32_t>(frame->outer.y);
   auto targetWidth = static_cast<std::int32_t>(frame->outer.width);
@@ -114,16 +115,22 @@ AXError X11Accessibility::moveResize(xcb_window_t window, std::optional<Point> o
     const auto clientHeight =
         static_cast<std::uint32_t>(std::max(1, targetHeight - decorationHeight));
     if (route == MoveRoute::moveResizeMessage) {
-      const std::uint32_t flags = northWestGravity | (0xfu << 8) | (sourcePager << 12);
+      const std::uint32_t flags =
+          northWestGravity | (outerOrigin ? 0x3u << 8 : 0) | (0xcu << 8) | (sourcePager << 12);
       sendToRoot(window, connection_.atom(Atom::_NET_MOVERESIZE_WINDOW),
                  {flags, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), clientWidth,
                   clientHeight});
       return;
     }
-    const std::uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
-                               XCB_CONFIG_WINDOW_HEIGHT;
-    const std::array<std::uint32_t, 4> values{
-        static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), clientWidth, clientHeight};
+    std::uint16_t mask = XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+    std::vector<std::uint32_t> values;
+    if (outerOrigin) {
+      mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+      values.push_back(static_cast<std::uint32_t>(x));
+      values.push_back(static_cast<std::uint32_t>(y));
+    }
+    values.push_back(clientWidth);
+    values.push_back(clientHeight);
     xcb_configure_window(connection_.xcb(), window, mask, values.data());
     connection_.flush();
   };
