@@ -79,6 +79,12 @@ inline constexpr PreferenceKey<double> pointerSize{"pointer.size", standard, 90.
 // Seconds, limited to 0.3…2.0.
 inline constexpr PreferenceKey<double> pointerDuration{"pointer.duration", standard, 0.7};
 
+// Window Layout's command shortcut modifiers on this desktop: "ctrlAlt", "superAlt",
+// "superCtrl" or "superShift". Absent until the first start has chosen the set whose keys are
+// free; never changed afterwards but by the user.
+inline constexpr PreferenceKey<std::string_view> tilingCommandModifiers{"tiling.commandModifiers",
+                                                                        standard, "ctrlAlt"};
+
 // Smart Dock Hiding. Distance limited to 0…100, delays to 0…3 seconds.
 inline constexpr PreferenceKey<double> smartDockDistance{"smartdock.distance", standard, 0.0};
 inline constexpr PreferenceKey<double> smartDockHideDelay{"smartdock.hideDelay", standard, 0.3};

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/sim/sim_desktop.hpp"
+#include "preferences/preference_keys.hpp"
 #include "tiling/kit/tiling_manager.hpp"
 #include "x11_test_support.hpp"
 
@@ -58,12 +61,38 @@ class X11TilingManagerTest : public ::testing::Test {
     return waitUntil(*desktop, [&] { return window.frame() == zone; });
   }
 
+  // The XKB names of the keys held for the command shortcuts of `set`, the extend ones with
+  // `extend`.
+  static std::vector<std::string_view> chord(CommandModifierSet set, bool extend,
+                                             std::string_view key) {
+    std::vector<std::string_view> keys;
+    const std::uint32_t modifiers = extend ? extendModifierBits(set) : commandModifierBits(set);
+    if ((modifiers & KeyCombo::commandKey) != 0) keys.push_back("LWIN");
+    if ((modifiers & KeyCombo::controlKey) != 0) keys.push_back("LCTL");
+    if ((modifiers & KeyCombo::optionKey) != 0) keys.push_back("LALT");
+    if ((modifiers & KeyCombo::shiftKey) != 0) keys.push_back("LFSH");
+    keys.push_back(key);
+    return keys;
+  }
+
   sim::SimDesktop sim;
   std::unique_ptr<X11Desktop> desktop;
   std::shared_ptr<TilingManager> manager;
 };
 
-TEST_F(X11TilingManagerTest, ControlOptionRightSnapsTheFocusedWindowThenMovesItToTheNextZone) {
+TEST_F(X11TilingManagerTest, FirstStartPicksFreeCommandKeysAndTheirRightSnapsThenMovesTheWindow) {
+  // What the window manager holds of the command table's Control+Alt combinations.
+  std::string refused;
+  {
+    HotKeyCenter probe(desktop->hotKeys());
+    for (const CommandShortcut& shortcut : commandShortcuts(CommandModifierSet::controlAlt)) {
+      if (!probe.registerHotKey(shortcut.keyCode, shortcut.modifiers, [] {})) {
+        refused += (refused.empty() ? "" : " ") +
+                   hotKeyText(shortcut.modifiers, commandKeyName(shortcut.keyCode));
+      }
+    }
+    probe.unregisterAll();
+  }
   // Mostly over the left half, partly over the right one.
   auto client = TestClient::start({"--at=700,150,500,400", "Snap me"});
   ASSERT_TRUE(client);
@@ -73,10 +102,17 @@ TEST_F(X11TilingManagerTest, ControlOptionRightSnapsTheFocusedWindowThenMovesItT
   ASSERT_EQ(zones.size(), 2u);
 
   manager->start(false);
-  EXPECT_TRUE(manager->zoneShortcutFailures().empty());
-  x11::testing::pressChord(*desktop, {"LCTL", "LALT", "RGHT"});
+  const CommandModifierSet set = manager->commandModifiers();
+  // For the window manager matrix: what the window manager took, and what is used instead.
+  std::printf("wm-matrix: refused [%s] in use [%s]\n", refused.c_str(),
+              std::string(storageName(set)).c_str());
+  EXPECT_EQ(set == CommandModifierSet::controlAlt, refused.empty());
+  EXPECT_TRUE(manager->refusedHotKeys().commandsFree()) << refused;
+  // Zone keys the window manager holds (icewm: Ctrl+Alt+5 to 9) are named as held.
+  EXPECT_EQ(manager->refusedHotKeys().zones.size(), manager->zoneShortcutFailures().size());
+  x11::testing::pressChord(*desktop, chord(set, false, "RGHT"));
   EXPECT_TRUE(landsIn(*window, zones[0])) << window->frame()->description();
-  x11::testing::pressChord(*desktop, {"LCTL", "LALT", "RGHT"});
+  x11::testing::pressChord(*desktop, chord(set, false, "RGHT"));
   EXPECT_TRUE(landsIn(*window, zones[1])) << window->frame()->description();
 }
 
@@ -96,7 +132,10 @@ TEST_F(X11TilingManagerTest, ControlOptionAArrangesTheScreensWindowsAndStoppingF
                       static_cast<std::int16_t>(zones[0].midY()), 0);
   c.sync(x11::deadlineIn(2));
 
+  // Control+Alt as the user's choice: the arrange key is free under every window manager.
+  sim.platform().standardDefaults.setString(prefs::tilingCommandModifiers.name, "ctrlAlt");
   manager->start(false);
+  ASSERT_EQ(manager->commandModifiers(), CommandModifierSet::controlAlt);
   x11::testing::pressChord(*desktop, {"LCTL", "LALT", "AC01"});
   EXPECT_TRUE(landsIn(*leftOne, zones[0])) << leftOne->frame()->description();
   EXPECT_TRUE(landsIn(*rightOne, zones[1])) << rightOne->frame()->description();

@@ -68,19 +68,31 @@ TEST_F(X11WindowsTest, ListsTheClientsWindowsWithTitlesRolesAndApplication) {
   EXPECT_EQ(app->activationPolicy, Application::ActivationPolicy::regular);
   EXPECT_NE(ax().currentProcessId(), pid);
 
-  auto windows = ax().elementsAttribute(ax().application(pid), ax::windows);
+  // Front to back: the reverse of the window manager's stacking list, which settles a moment
+  // after the windows were mapped.
+  Connection& c = desktop->connection();
+  auto frontToBack = [&] {
+    auto stacking =
+        getProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), deadlineIn(2));
+    std::vector<AXElement> result;
+    for (std::uint32_t id :
+         propertyValues32(stacking.get()).value_or(std::vector<std::uint32_t>{})) {
+      if (client->window("Alpha") == id || client->window("Gämma") == id ||
+          client->window("Delta") == id) {
+        result.insert(result.begin(), AXElement(id));
+      }
+    }
+    return result;
+  };
+  std::optional<std::vector<AXElement>> windows;
+  std::vector<AXElement> expected;
+  waitUntil(*desktop, [&] {
+    windows = ax().elementsAttribute(ax().application(pid), ax::windows);
+    expected = frontToBack();
+    return windows && windows->size() == 3u && *windows == expected;
+  });
   ASSERT_TRUE(windows);
   ASSERT_EQ(windows->size(), 3u);
-  // Front to back: the reverse of the window manager's stacking list.
-  Connection& c = desktop->connection();
-  auto stacking = getProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), deadlineIn(2));
-  std::vector<AXElement> expected;
-  for (std::uint32_t id : propertyValues32(stacking.get()).value_or(std::vector<std::uint32_t>{})) {
-    if (client->window("Alpha") == id || client->window("Gämma") == id ||
-        client->window("Delta") == id) {
-      expected.insert(expected.begin(), AXElement(id));
-    }
-  }
   EXPECT_EQ(*windows, expected);
 
   std::set<std::string> titles;
@@ -110,8 +122,18 @@ TEST_F(X11WindowsTest, MovesAndResizesAWindowToTheExactFrame) {
   for (Rect target : {Rect{123, 77, 517, 389}, Rect{0, 30, 1000, 700}, Rect{801, 402, 61, 43}}) {
     place(window, target);
     EXPECT_EQ(frameOf(window), target);
-    EXPECT_EQ(frameFromTree(window.identity()), target);
+    // The window manager's frame window holds the frame; some (metacity) add invisible resize
+    // borders around it, as wide on the left as on the right.
+    const Rect tree = frameFromTree(window.identity());
+    EXPECT_TRUE(tree.minX() <= target.minX() && tree.minY() <= target.minY() &&
+                tree.maxX() >= target.maxX() && tree.maxY() >= target.maxY())
+        << tree.x << "," << tree.y << " " << tree.width << "×" << tree.height;
+    EXPECT_EQ(target.minX() - tree.minX(), tree.maxX() - target.maxX());
   }
+  // The way that moved the window is remembered for this window manager.
+  const std::string windowManager = desktop->accessibility().windowManagerName(x11::deadlineIn(2));
+  EXPECT_FALSE(windowManager.empty());
+  EXPECT_TRUE(desktop->accessibility().rememberedMoveRoute(windowManager));
 }
 
 TEST_F(X11WindowsTest, AMaximisedWindowIsRestoredBeforeItMoves) {

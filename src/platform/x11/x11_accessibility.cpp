@@ -16,10 +16,8 @@ constexpr std::uint64_t systemWideIdentity = std::uint64_t{1} << 41;
 // Source indication of EWMH client messages: a pager, that is a program acting for the user.
 constexpr std::uint32_t sourcePager = 2;
 constexpr std::uint32_t iconicState = 3;
-
-// After the window manager has reconfigured a window, further changes of the same request (a
-// move after an un-maximise, the frame after the client) follow within this time.
-constexpr double settleGraceSeconds = 0.03;
+// A window manager that has not raised an activated window this long after the request will not.
+constexpr double ignoredActivationSeconds = 0.3;
 
 bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
   return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
@@ -489,122 +487,6 @@ void X11Accessibility::watch(xcb_window_t window) {
   xcb_change_window_attributes(connection_.xcb(), window, XCB_CW_EVENT_MASK, &mask);
 }
 
-AXError X11Accessibility::unmaximize(xcb_window_t window, const std::vector<xcb_atom_t>& states,
-                                     Deadline deadline) {
-  const xcb_atom_t vertical = connection_.atom(Atom::_NET_WM_STATE_MAXIMIZED_VERT);
-  const xcb_atom_t horizontal = connection_.atom(Atom::_NET_WM_STATE_MAXIMIZED_HORZ);
-  auto maximized = [&](const std::vector<xcb_atom_t>& now) {
-    return contains(now, vertical) || contains(now, horizontal);
-  };
-  if (!maximized(states)) return AXError::success;
-  sendToRoot(window, connection_.atom(Atom::_NET_WM_STATE),
-             {0 /* remove */, vertical, horizontal, sourcePager, 0});
-  // The decorations may change with the state, so the caller measures only afterwards.
-  for (;;) {
-    const std::uint64_t seen = connection_.eventSerial();
-    AXError error = AXError::success;
-    auto now = statesOf(window, deadline, error);
-    if (!now) return error;
-    if (!maximized(*now)) return AXError::success;
-    if (!connection_.waitForEventsSince(seen, deadline)) return AXError::cannotComplete;
-  }
-}
-
-AXError X11Accessibility::moveResize(xcb_window_t window, std::optional<Point> outerOrigin,
-                                     std::optional<Size> outerSize, Deadline deadline) {
-  AXError error = AXError::success;
-  auto states = statesOf(window, deadline, error);
-  if (!states) return error;
-  watch(window);
-  if (AXError unmaximized = unmaximize(window, *states, deadline);
-      unmaximized != AXError::success) {
-    return unmaximized;
-  }
-  auto frame = frameOf(window, deadline, error);
-  if (!frame) return error;
-  const Point origin = origin_();
-  const auto roundedX = outerOrigin ? std::lround(outerOrigin->x + origin.x) : 0;
-  const auto roundedY = outerOrigin ? std::lround(outerOrigin->y + origin.y) : 0;
-  // Already there: nothing to ask of the window manager.
-  if ((!outerOrigin || (frame->outer.x == roundedX && frame->outer.y == roundedY)) &&
-      (!outerSize || (frame->outer.width == std::lround(outerSize->width) &&
-                      frame->outer.height == std::lround(outerSize->height)))) {
-    return AXError::success;
-  }
-  std::uint32_t flags =
-      1 /* north-west gravity: x and y place the frame's top-left */ | (sourcePager << 12);
-  std::int32_t x = 0, y = 0;
-  std::int32_t targetWidth = 0, targetHeight = 0;
-  if (outerOrigin) {
-    x = static_cast<std::int32_t>(std::lround(outerOrigin->x + origin.x));
-    y = static_cast<std::int32_t>(std::lround(outerOrigin->y + origin.y));
-    flags |= (1u << 8) | (1u << 9);
-  }
-  if (outerSize) {
-    targetWidth = static_cast<std::int32_t>(std::lround(outerSize->width));
-    targetHeight = static_cast<std::int32_t>(std::lround(outerSize->height));
-    flags |= (1u << 10) | (1u << 11);
-  }
-  // The request sizes the client; the frame adds the decorations measured around it.
-  Frame measured = *frame;
-  auto send = [&] {
-    const auto decorationWidth =
-        static_cast<std::int32_t>(measured.left + measured.right + 2 * measured.border);
-    const auto decorationHeight =
-        static_cast<std::int32_t>(measured.top + measured.bottom + 2 * measured.border);
-    const auto clientWidth = static_cast<std::uint32_t>(std::max(1, targetWidth - decorationWidth));
-    const auto clientHeight =
-        static_cast<std::uint32_t>(std::max(1, targetHeight - decorationHeight));
-    sendToRoot(window, connection_.atom(Atom::_NET_MOVERESIZE_WINDOW),
-               {flags, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                outerSize ? clientWidth : 0, outerSize ? clientHeight : 0});
-  };
-  std::uint64_t mark = connection_.eventSerial();
-  send();
-
-  auto reached = [&](const Rect& outer) {
-    return (!outerOrigin || (outer.x == x && outer.y == y)) &&
-           (!outerSize || (outer.width == targetWidth && outer.height == targetHeight));
-  };
-  auto sameDecorations = [](const Frame& a, const Frame& b) {
-    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
-           a.border == b.border;
-  };
-  auto configured = [window](const xcb_generic_event_t& event) {
-    if ((event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
-    return reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == window;
-  };
-  // Wait until the window manager has applied the request. When it applied something else (a
-  // client's minimum size, size increments), the frame it chose is final once it reconfigured
-  // the window and nothing followed for a moment.
-  std::optional<Deadline> settled;
-  int resent = 0;
-  for (;;) {
-    const std::uint64_t seen = connection_.eventSerial();
-    auto now = frameOf(window, deadline, error);
-    if (!now) return error;
-    if (reached(now->outer)) return AXError::success;
-    // The decorations changed under the request (they follow the window's state): ask again
-    // with the new ones.
-    if (outerSize && resent < 2 && !sameDecorations(*now, measured)) {
-      measured = *now;
-      ++resent;
-      settled.reset();
-      mark = connection_.eventSerial();
-      send();
-      continue;
-    }
-    if (!settled && connection_.hasQueuedEventSince(mark, configured)) {
-      settled = std::min(deadline, deadlineIn(settleGraceSeconds));
-    }
-    const Deadline until = settled.value_or(deadline);
-    if (SteadyClock::now() >= until) {
-      return settled ? AXError::success : AXError::cannotComplete;
-    }
-    connection_.waitForEventsSince(seen, until);
-  }
-}
-
 AXError X11Accessibility::changeState(xcb_window_t window, Atom state, bool on, Deadline deadline) {
   AXError error = AXError::success;
   auto states = statesOf(window, deadline, error);
@@ -676,15 +558,26 @@ AXError X11Accessibility::activate(xcb_window_t window, Deadline deadline) {
   // the active one) and raised: the window manager publishes these one after the other.
   // Property changes of the root window and of the window end each wait.
   const xcb_atom_t hidden = connection_.atom(Atom::_NET_WM_STATE_HIDDEN);
+  // Some window managers (fluxbox, icewm) focus the window without raising it: it is then
+  // raised the ICCCM way, with a configure request on the client.
+  std::optional<Deadline> restackAfter = std::min(deadline, deadlineIn(ignoredActivationSeconds));
   for (;;) {
     const std::uint64_t seen = connection_.eventSerial();
     auto states = statesOf(window, deadline, error);
     if (!states) return error;
-    if (activeWindow(deadline) == window && !contains(*states, hidden) &&
-        isTopOfItsLayer(window, deadline)) {
-      return AXError::success;
+    const bool active = activeWindow(deadline) == window && !contains(*states, hidden);
+    if (active && isTopOfItsLayer(window, deadline)) return AXError::success;
+    if (restackAfter && SteadyClock::now() >= *restackAfter) {
+      restackAfter.reset();
+      const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+      xcb_configure_window(connection_.xcb(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+      connection_.flush();
+      continue;
     }
-    if (!connection_.waitForEventsSince(seen, deadline)) return AXError::cannotComplete;
+    if (!connection_.waitForEventsSince(seen, restackAfter.value_or(deadline)) &&
+        SteadyClock::now() >= deadline) {
+      return AXError::cannotComplete;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -42,6 +43,14 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
   std::vector<RunningApplication> runningApplications() override;
   std::optional<RunningApplication> frontmostApplication() override;
   ProcessId currentProcessId() const override;
+
+  // How a move reaches the window manager: the EWMH request, or a configure request on the
+  // client window (ICCCM) for a window manager that ignores the former.
+  // Which one works is learnt from the first move under each window manager.
+  enum class MoveRoute { moveResizeMessage, configureRequest };
+  // The name the window manager's supporting window announces; empty without one.
+  std::string windowManagerName(Deadline deadline);
+  std::optional<MoveRoute> rememberedMoveRoute(const std::string& windowManager) const;
 
   // A time-out for elements that have none of their own.
   static constexpr Seconds defaultTimeout = 2.0;
@@ -95,6 +104,8 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
   Connection& connection_;
   std::function<Point()> origin_;
   std::set<xcb_window_t> watched_;
+  // What moved windows under each window manager seen so far.
+  std::map<std::string, MoveRoute> moveRoutes_;
   Subscription events_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "localization/localizer.hpp"
 #include "localization/text_case.hpp"
+#include "tiling/kit/command_modifiers.hpp"
 #include "tiling/kit/hot_key_center.hpp"
 
 namespace tavorin {
@@ -121,20 +122,11 @@ std::set<int> registerTilingHotKeys(HotKeyCenter& center,
                                     const std::map<std::string, KeyCombo>& zoneShortcuts,
                                     const std::function<void(const CommandShortcut&)>& onCommand,
                                     const std::function<void(int zoneIndex)>& onZone) {
-  for (const CommandShortcut& shortcut : commandShortcuts()) {
-    center.registerHotKey(shortcut.keyCode, shortcut.modifiers,
-                          [onCommand, shortcut] { onCommand(shortcut); });
-  }
+  const RefusedHotKeys refused = registerTilingHotKeys(center, CommandModifierSet::controlAlt,
+                                                       zoneShortcuts, onCommand, onZone);
   std::set<int> failures;
-  for (const auto& [key, combo] : zoneShortcuts) {
-    auto number = zoneNumber(key);
-    if (!number) continue;
-    const int index = *number - 1;
-    if (!center.registerHotKey(combo.keyCode, combo.carbonModifiers,
-                               [onZone, index] { onZone(index); })) {
-      failures.insert(*number);
-    }
-  }
+  for (const auto& entry : refused.zones)
+    failures.insert(entry.first);
   return failures;
 }
 

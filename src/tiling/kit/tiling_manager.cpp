@@ -4,6 +4,8 @@
 #include <string>
 
 #include "localization/localizer.hpp"
+#include "platform/system_log.hpp"
+#include "preferences/preference_keys.hpp"
 #include "tiling/core/window_assignment.hpp"
 #include "tiling/kit/accessibility_permission.hpp"
 #include "tiling/kit/key_combos.hpp"
@@ -83,6 +85,7 @@ TilingManager::TilingManager(Platform& platform, std::unique_ptr<TemplateStore> 
   if (platform.screens != nullptr) geometry_.emplace(*platform.screens);
   if (platform.hotKeys != nullptr)
     hotKeyCenter_ = std::make_unique<HotKeyCenter>(*platform.hotKeys);
+  if (auto stored = storedCommandModifiers()) commandModifiers_ = *stored;
   if (platform.overlays != nullptr) {
     zonePreviews_ = [&platform](const Screen& screen) -> std::unique_ptr<ZonePreview> {
       const auto screens =
@@ -186,35 +189,6 @@ void TilingManager::onScreensChanged() {
 }
 
 // Hot keys
-
-void TilingManager::registerHotKeys() {
-  if (!hotKeyCenter_) {
-    zoneShortcutFailures_.clear();
-    return;
-  }
-  hotKeyCenter_->unregisterAll();
-  const std::weak_ptr<TilingManager> weak = weak_from_this();
-  zoneShortcutFailures_ = registerTilingHotKeys(
-      *hotKeyCenter_, store_->settings().zoneShortcuts,
-      [weak](const CommandShortcut& shortcut) {
-        if (auto self = weak.lock()) self->runCommand(shortcut);
-      },
-      [weak](int zoneIndex) {
-        if (auto self = weak.lock()) self->moveFocusedWindowToZone(zoneIndex);
-      });
-}
-
-void TilingManager::setHotKeysSuspended(bool suspended) {
-  if (suspended == hotKeysSuspended_) return;
-  hotKeysSuspended_ = suspended;
-  if (!started_) return;
-  if (hotKeyCenter_) hotKeyCenter_->unregisterAll();
-  if (!suspended) registerHotKeys();
-}
-
-void TilingManager::settingsDidChange() {
-  if (started_ && !hotKeysSuspended_) registerHotKeys();
-}
 
 void TilingManager::runCommand(const CommandShortcut& shortcut) {
   switch (shortcut.command) {
@@ -559,14 +533,15 @@ void TilingManager::menuNeedsUpdate(Menu& menu) {
     return afterMenuCloses([newTemplate](TilingManager& m) { m.openEditor(newTemplate); });
   };
   auto edit = makeItem(L("Edit layout"), editorCommand(false));
-  edit->keyEquivalent = "⌃⌥E";
+  const std::uint32_t modifiers = commandModifierBits(commandModifiers_);
+  edit->keyEquivalent = keyEquivalentText(modifiers, "E");
   menu.add(edit);
   auto draw = makeItem(L("Draw new layout"), editorCommand(true));
-  draw->keyEquivalent = "⌃⌥N";
+  draw->keyEquivalent = keyEquivalentText(modifiers, "N");
   menu.add(draw);
   auto arrange = makeItem(L("Arrange windows into layout"),
                           afterMenuCloses([](TilingManager& m) { m.arrangeAllOnCurrentScreen(); }));
-  arrange->keyEquivalent = "⌃⌥A";
+  arrange->keyEquivalent = keyEquivalentText(modifiers, "A");
   menu.add(arrange);
   menu.add(MenuItem::separator());
 
@@ -601,7 +576,7 @@ void TilingManager::menuNeedsUpdate(Menu& menu) {
   settings->submenu = makeSettingsMenu();
   menu.add(std::move(settings));
 
-  menu.add(makeItem(L("⌃⌥ arrows: next zone · ⌃⌥⇧ arrows: extend · ⌃⌥T: next layout")));
+  menu.add(makeItem(hotKeyHintLine(commandModifiers_)));
 }
 
 std::shared_ptr<Menu> TilingManager::makeSettingsMenu() {

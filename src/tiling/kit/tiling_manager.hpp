@@ -15,6 +15,7 @@
 #include "tiling/core/spatial.hpp"
 #include "tiling/core/template_store.hpp"
 #include "tiling/kit/ax_window.hpp"
+#include "tiling/kit/command_modifiers.hpp"
 #include "tiling/kit/drag_snap_controller.hpp"
 #include "tiling/kit/hot_key_center.hpp"
 #include "tiling/kit/key_combos.hpp"
@@ -81,6 +82,20 @@ class TilingManager : public std::enable_shared_from_this<TilingManager> {
   void settingsDidChange();
   // Zone numbers whose hot key the system refused in the last registration.
   const std::set<int>& zoneShortcutFailures() const { return zoneShortcutFailures_; }
+
+  // The modifiers of the command shortcuts on this desktop. The first registration without a
+  // stored choice tries the sets in order, keeps the first whose command shortcuts are all free,
+  // stores it and tells the user (a notification) when it is not Control+Alt or keys stay
+  // refused. A stored choice is never changed but by `setCommandModifiers`.
+  CommandModifierSet commandModifiers() const { return commandModifiers_; }
+  // The user's choice: stored, and the hot keys registered anew when they are registered.
+  void setCommandModifiers(CommandModifierSet set);
+  // The hot keys (command and zone shortcuts) the system refused in the last registration, and
+  // the same in the desktop's notation ("Ctrl+Alt+Left"): held by another program.
+  const RefusedHotKeys& refusedHotKeys() const { return refusedHotKeys_; }
+  std::vector<std::string> refusedHotKeyNames() const {
+    return refusedHotKeyTexts(refusedHotKeys_);
+  }
 
   // The "Window Layout" item with its submenu, which is built afresh every time it opens.
   std::shared_ptr<MenuItem> makeMenuItem();
@@ -167,6 +182,12 @@ class TilingManager : public std::enable_shared_from_this<TilingManager> {
   void moveToNeighbouringScreen(AXWindow& window, const TRect& frame, const Screen& screen,
                                 Direction direction, bool extend);
   void runCommand(const CommandShortcut& shortcut);
+  // One registration pass with `set`; answers what was refused.
+  RefusedHotKeys registerHotKeysWith(CommandModifierSet set);
+  std::optional<CommandModifierSet> storedCommandModifiers() const;
+  // Tells the user which keys are in use and which are held by another program, once for each
+  // new finding.
+  void reportHotKeys(const std::vector<CommandShortcut>& refusedControlAlt);
   void onScreensChanged();
   void onPermissionPoll();
   void closeEditor();
@@ -181,6 +202,9 @@ class TilingManager : public std::enable_shared_from_this<TilingManager> {
   std::optional<ScreenGeometry> geometry_;
   std::unique_ptr<HotKeyCenter> hotKeyCenter_;
   std::set<int> zoneShortcutFailures_;
+  CommandModifierSet commandModifiers_ = CommandModifierSet::controlAlt;
+  RefusedHotKeys refusedHotKeys_;
+  std::string lastHotKeyReport_;
   bool hotKeysSuspended_ = false;
   bool started_ = false;
   Timer permissionTimer_;

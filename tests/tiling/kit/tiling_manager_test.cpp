@@ -409,7 +409,8 @@ TEST_F(TilingManagerTest, TheMenuListsCommandsLayoutsAndSettingsWithTheirMarks) 
                         "Delete current layout",
                         "---",
                         "Settings",
-                        "⌃⌥ arrows: next zone · ⌃⌥⇧ arrows: extend · ⌃⌥T: next layout",
+                        "Ctrl+Alt+arrows: next zone · Ctrl+Alt+Shift+arrows: extend · Ctrl+Alt+T: "
+                        "next layout",
                     }));
   EXPECT_EQ(menu->items[0]->keyEquivalent, "⌃⌥E");
   EXPECT_EQ(menu->items[1]->keyEquivalent, "⌃⌥N");
