@@ -164,7 +164,9 @@ class Walk {
 // One worker's walk below a folder: folder by folder through descriptors, never building a
 // path. Each folder is read to its end before its subfolders are entered, so the only memory
 // per folder is the list of its subfolders' names. At most `maxOpenFolders` descriptors are
-// held; deeper trees close the shallowest ones and come back to them through "..".
+// held; deeper trees close the shallowest ones below the walk's own folder and come back to
+// them through "..", or, when a folder on the way was moved, down again by name from the
+// walk's folder, which stays open.
 class SubtreeWalker {
  public:
   explicit SubtreeWalker(Walk& walk) : walk_(walk), buffer_(new char[readBufferSize]) {}
@@ -175,8 +177,8 @@ class SubtreeWalker {
   // Walks below the open folder `rootFd`, which the walker then owns, and adds what it finds
   // to `bytes` and `files`. False when the walk stopped.
   bool run(int rootFd) {
-    frames_.push_back(Frame{rootFd, 0, 0, 0, 0, 0});
-    firstOpen_ = 0;
+    frames_.push_back(Frame{rootFd, 0, 0, 0, noName, 0, 0});
+    firstOpen_ = 1;
     if (!readFolder(rootFd)) return closeAll(), false;
     frames_.back().namesEnd = names_.size();
 
@@ -187,13 +189,14 @@ class SubtreeWalker {
         leaveFolder();
         continue;
       }
-      const char* name = names_.data() + top.next;
+      const std::size_t nameAt = top.next;
+      const char* name = names_.data() + nameAt;
       top.next += std::strlen(name) + 1;
       // O_NOFOLLOW: a folder swapped for a link since it was listed is not entered.
       const int child = ::openat(top.fd, name, folderFlags | O_NOFOLLOW);
       if (child < 0) continue;  // unreadable: skipped
       const std::size_t begin = names_.size();
-      frames_.push_back(Frame{child, begin, begin, begin, 0, 0});
+      frames_.push_back(Frame{child, begin, begin, begin, nameAt, 0, 0});
       if (!readFolder(child)) return closeAll(), false;
       frames_.back().namesEnd = names_.size();
       limitOpenFolders();
@@ -206,13 +209,15 @@ class SubtreeWalker {
 
  private:
   static constexpr std::size_t maxOpenFolders = 64;
+  static constexpr std::size_t noName = static_cast<std::size_t>(-1);
 
   struct Frame {
     int fd;                  // -1 while closed to save descriptors
     std::size_t namesBegin;  // this folder's subfolder names in `names_`
     std::size_t namesEnd;
-    std::size_t next;  // the next subfolder to enter
-    dev_t device;      // identity, recorded when the descriptor is closed
+    std::size_t next;    // the next subfolder to enter
+    std::size_t nameAt;  // this folder's own name in `names_` (in its parent's list)
+    dev_t device;        // identity, recorded when the descriptor is closed
     ino_t inode;
   };
 
@@ -283,7 +288,8 @@ class SubtreeWalker {
   // Hands the first subfolder not yet entered of the shallowest open folder to another
   // worker: the biggest piece of work at hand, most likely.
   void shareOne() {
-    for (std::size_t i = firstOpen_; i < frames_.size(); ++i) {
+    // The open frames: the walk's own folder, then those from `firstOpen_` on.
+    for (std::size_t i = 0; i < frames_.size(); i = i == 0 ? firstOpen_ : i + 1) {
       Frame& frame = frames_[i];
       if (frame.next == frame.namesEnd) continue;
       const char* name = names_.data() + frame.next;
@@ -294,8 +300,9 @@ class SubtreeWalker {
     }
   }
 
+  // Frames 1 to `firstOpen_ - 1` are closed; the walk's own folder (frame 0) never is.
   void limitOpenFolders() {
-    if (frames_.size() - firstOpen_ <= maxOpenFolders) return;
+    if (frames_.size() - firstOpen_ + 1 <= maxOpenFolders) return;
     Frame& frame = frames_[firstOpen_++];
     struct stat attributes {};
     if (::fstat(frame.fd, &attributes) == 0) {
@@ -312,21 +319,50 @@ class SubtreeWalker {
     const Frame done = frames_.back();
     frames_.pop_back();
     names_.resize(done.namesBegin);
-    if (!frames_.empty() && firstOpen_ >= frames_.size()) {
-      // The parent's descriptor was closed: reopen it from here, if it is still our parent.
+    if (frames_.size() > 1 && firstOpen_ >= frames_.size()) {
+      // The parent's descriptor was closed: reopen it from here if it is still our parent,
+      // else by its names from the walk's folder.
       firstOpen_ = frames_.size() - 1;
       Frame& parent = frames_.back();
-      const int fd = done.fd >= 0 ? ::openat(done.fd, "..", folderFlags) : -1;
-      struct stat attributes {};
-      if (fd >= 0 && ::fstat(fd, &attributes) == 0 && attributes.st_dev == parent.device &&
-          attributes.st_ino == parent.inode) {
+      int fd = done.fd >= 0 ? ::openat(done.fd, "..", folderFlags) : -1;
+      if (!isFolder(fd, parent)) {
+        if (fd >= 0) ::close(fd);
+        fd = reopenByName(firstOpen_);
+      }
+      if (fd >= 0) {
         parent.fd = fd;
       } else {
-        if (fd >= 0) ::close(fd);
-        parent.next = parent.namesEnd;  // moved away during the walk: the rest is skipped
+        parent.next = parent.namesEnd;  // moved out of the tree: the rest is skipped
       }
     }
+    if (frames_.size() <= 1) firstOpen_ = 1;
     if (done.fd >= 0) ::close(done.fd);
+  }
+
+  // Whether the open folder `fd` is the one `frame` stood for when it was closed.
+  static bool isFolder(int fd, const Frame& frame) {
+    struct stat attributes {};
+    return fd >= 0 && ::fstat(fd, &attributes) == 0 && attributes.st_dev == frame.device &&
+           attributes.st_ino == frame.inode;
+  }
+
+  // Opens the closed folder of frame `index` by the names on the way down from the walk's
+  // folder, each checked to be the folder it was; -1 when one is not.
+  int reopenByName(std::size_t index) {
+    int fd = frames_[0].fd;
+    for (std::size_t i = 1; i <= index && fd >= 0; ++i) {
+      const Frame& frame = frames_[i];
+      const int next = frame.nameAt == noName
+                           ? -1
+                           : ::openat(fd, names_.data() + frame.nameAt, folderFlags | O_NOFOLLOW);
+      if (fd != frames_[0].fd) ::close(fd);
+      fd = next;
+      if (fd >= 0 && !isFolder(fd, frame)) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    return fd;
   }
 
   Walk& walk_;
