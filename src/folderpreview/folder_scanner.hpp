@@ -91,8 +91,8 @@ SizeSummary measure(const std::filesystem::path& folder, const Deadline& deadlin
 SizeSummary measure(const std::filesystem::path& folder, const Deadline& deadline,
                     std::int64_t maxItems, const std::function<bool()>& isCancelled, int workers);
 
-// How many threads a measurement uses: two for every processor this process may run on, at
-// least 2 and at most 8.
+// How many threads a measurement uses: four for every processor this process may run on, at
+// least 4 and at most 16.
 int measureWorkers();
 
 // The number of direct children of `folder` whose names do not begin with "."; absent when the
