@@ -122,7 +122,9 @@ TEST_F(FolderWalkStress, RandomTreesLimitsCancellationAndChanges) {
     };
     const SizeSummary limited = measure(tree.root(), maxItems, watched, workerCount(random));
     EXPECT_EQ(limited.isComplete, lastCheck <= maxItems) << "maxItems " << maxItems;
-    if (limited.isComplete) EXPECT_EQ(limited, expected.totals);
+    if (limited.isComplete) {
+      EXPECT_EQ(limited, expected.totals);
+    }
     EXPECT_LE(limited.fileCount, expected.totals.fileCount);
     EXPECT_FALSE(overlapped) << "the limits were tested by two threads at once";
 
