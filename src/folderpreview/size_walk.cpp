@@ -25,8 +25,6 @@ using directory::readBufferSize;
 // waits for a network file system to sync, and never mounts anything.
 constexpr int attributeFlags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC;
 
-class SubtreeWalker;
-
 // The state one measurement shares between its workers: the entry counter and the limits,
 // the open folders waiting for a worker, and the totals.
 //
