@@ -15,3 +15,12 @@ if(TAVORIN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+if(TAVORIN_TSAN)
+  if(TAVORIN_SANITIZE OR TAVORIN_FUZZ)
+    message(FATAL_ERROR "TAVORIN_TSAN cannot be combined with TAVORIN_SANITIZE or TAVORIN_FUZZ: "
+                        "ThreadSanitizer and AddressSanitizer exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

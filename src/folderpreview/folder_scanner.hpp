@@ -78,8 +78,22 @@ FolderListing listContents(const std::filesystem::path& folder, bool includeHidd
 // entries it stops, incomplete, when `deadline` has passed, when more than `maxItems` entries
 // were visited, or when `isCancelled` answers true (tested in that order); the entry at hand is
 // then not counted. A folder that cannot be opened gives an empty, incomplete summary.
+//
+// Several folders are read at once by up to `measureWorkers()` threads (the calling one
+// included, the others started only when there is work to share); entries are numbered across
+// all of them, so the limits are tested at every `checkInterval`-th entry of the whole walk,
+// and once one holds every thread stops at its next entry. The deadline and `isCancelled` are asked
+// from any of these threads, never two at a time. Every thread has ended when `measure` returns.
 SizeSummary measure(const std::filesystem::path& folder, const Deadline& deadline,
                     std::int64_t maxItems, const std::function<bool()>& isCancelled);
+
+// The same walk with at most `workers` threads; with 1 it runs on the calling thread alone.
+SizeSummary measure(const std::filesystem::path& folder, const Deadline& deadline,
+                    std::int64_t maxItems, const std::function<bool()>& isCancelled, int workers);
+
+// How many threads a measurement uses: four for every processor this process may run on, at
+// least 4 and at most 16.
+int measureWorkers();
 
 // The number of direct children of `folder` whose names do not begin with "."; absent when the
 // folder cannot be read.

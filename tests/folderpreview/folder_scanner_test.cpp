@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "localization/localizer.hpp"
 #include "platform/sim/sim_desktop.hpp"
@@ -33,14 +36,40 @@ int openDescriptors() {
                                         std::filesystem::directory_iterator()));
 }
 
+int runningThreads() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                        std::filesystem::directory_iterator()));
+}
+
+// A thread that has been joined may stay in the process's task list for a moment longer.
+bool threadsSettleAt(int expected) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    if (runningThreads() == expected) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 class FolderScannerTest : public ::testing::Test {
  protected:
   void TearDown() override { Localizer::setShared(nullptr); }
 
+  // The measurement as the programs make it. Without a cancellation callback (which may count
+  // its calls) the walk on one thread is made as well: it must agree on everything a complete
+  // walk finds, and on whether the walk was cut short.
   SizeSummary measure(const std::filesystem::path& folder, std::int64_t maxItems = noLimit,
                       bool deadlinePassed = false, std::function<bool()> isCancelled = {}) {
     const Deadline deadline(clock, clock.uptime() + (deadlinePassed ? -1.0 : 1000.0));
-    return FolderScanner::measure(folder, deadline, maxItems, isCancelled);
+    const SizeSummary shared = FolderScanner::measure(folder, deadline, maxItems, isCancelled);
+    if (!isCancelled) {
+      const SizeSummary alone = FolderScanner::measure(folder, deadline, maxItems, {}, 1);
+      if (alone.isComplete) {
+        EXPECT_EQ(shared, alone) << "the walk on several threads differs from the walk on one";
+      } else {
+        EXPECT_FALSE(shared.isComplete);
+      }
+    }
+    return shared;
   }
 
   TempTree tree;
@@ -238,6 +267,110 @@ TEST_F(FolderScannerTest, DeepTreesAreWalkedWithFewDescriptors) {
   EXPECT_EQ(measure(tree.root()), (SizeSummary{300, 300, true}));
   EXPECT_FALSE(measure(tree.root(), noLimit, true).isComplete);
   EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(FolderScannerTest, LimitsHoldAcrossWorkersAndNothingIsLeftRunning) {
+  // 4,040 entries in 40 folders, for four workers to share.
+  constexpr int folders = 40;
+  constexpr int filesEach = 100;
+  for (int f = 0; f < folders; ++f) {
+    for (int i = 0; i < filesEach; ++i)
+      tree.file("d" + std::to_string(f) + "/f" + std::to_string(i), 2);
+  }
+  constexpr int workers = 4;
+  const auto run = [&](std::int64_t maxItems, Seconds deadlineIn,
+                       const std::function<bool()>& isCancelled) {
+    const Deadline deadline(clock, clock.uptime() + deadlineIn);
+    return FolderScanner::measure(tree.root(), deadline, maxItems, isCancelled, workers);
+  };
+  // A walk stopped at the check of entry `at` counts what came before; the workers that were
+  // busy elsewhere at that moment add at most a little more each.
+  const auto expectStoppedAt = [&](const SizeSummary& summary, std::int64_t at) {
+    EXPECT_FALSE(summary.isComplete);
+    EXPECT_EQ(summary.bytes, 2 * summary.fileCount);
+    EXPECT_LT(summary.fileCount, at + 2 * workers * FolderScanner::checkInterval);
+  };
+  const int threadsBefore = runningThreads();
+  const int descriptorsBefore = openDescriptors();
+
+  EXPECT_EQ(run(noLimit, 1000, {}),
+            (SizeSummary{2 * folders * filesEach, folders * filesEach, true}));
+  {
+    SCOPED_TRACE("maxItems 1000");
+    expectStoppedAt(run(1000, 1000, {}), 1024);
+  }
+  {
+    SCOPED_TRACE("a passed deadline");
+    expectStoppedAt(run(noLimit, -1, {}), 256);
+  }
+
+  // Cancellation is asked at every check of the whole walk, never by two workers at once, and
+  // never again once it answered true.
+  std::atomic<int> asked = 0;
+  std::atomic<bool> inside = false;
+  std::atomic<bool> overlapped = false;
+  std::atomic<int> cancelAt = 0;
+  const auto isCancelled = [&] {
+    if (inside.exchange(true)) overlapped = true;
+    const bool cancel = ++asked == cancelAt;
+    inside = false;
+    return cancel;
+  };
+  EXPECT_TRUE(run(noLimit, 1000, isCancelled).isComplete);
+  EXPECT_EQ(asked, (folders + folders * filesEach) / FolderScanner::checkInterval);
+  asked = 0;
+  cancelAt = 3;
+  {
+    SCOPED_TRACE("cancelled at the third check");
+    expectStoppedAt(run(noLimit, 1000, isCancelled), 3 * FolderScanner::checkInterval);
+  }
+  EXPECT_EQ(asked, 3);
+  EXPECT_FALSE(overlapped);
+
+  EXPECT_TRUE(threadsSettleAt(threadsBefore))
+      << runningThreads() << " threads instead of " << threadsBefore;
+  EXPECT_EQ(openDescriptors(), descriptorsBefore);
+}
+
+TEST_F(FolderScannerTest, FilesRemovedOrMovedAwayDuringTheWalk) {
+  // A chain 80 folders deep that ends in 300 files, beside folders of a few files at the top
+  // and at the chain's first two levels. The first check (the 256th entry) comes while the
+  // deepest folder is read, far below the descriptors the walk keeps. Then one top folder is
+  // removed and the chain is moved out of the tree below its first level: the walk finds its
+  // way back up by name and counts every folder still there, and what it had open.
+  for (const int workers : {1, FolderScanner::measureWorkers()}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    TempTree changing;
+    TempTree away;
+    std::string deep = "deep/";
+    for (int level = 0; level < 80; ++level)
+      deep += "l" + std::to_string(level) + "/";
+    for (int i = 0; i < 300; ++i)
+      changing.file(deep + "f" + std::to_string(i), 1);
+    for (const std::string level : {"", "deep/", "deep/l0/"}) {
+      for (int f = 0; f < 5; ++f) {
+        for (int i = 0; i < 5; ++i)
+          changing.file(level + "side" + std::to_string(f) + "/f" + std::to_string(i), 1);
+      }
+    }
+
+    int changes = 0;
+    const auto change = [&] {
+      if (changes++ == 0) {
+        std::filesystem::remove_all(changing / "side3");
+        std::filesystem::rename(changing / "deep/l0/l1", away / "moved");
+      }
+      return false;
+    };
+    const Deadline deadline(clock, clock.uptime() + 1000);
+    const SizeSummary summary =
+        FolderScanner::measure(changing.root(), deadline, noLimit, change, workers);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(summary.isComplete);
+    EXPECT_GE(summary.fileCount, 300 + 75 - 5);
+    EXPECT_LE(summary.fileCount, 300 + 75);
+    EXPECT_EQ(summary.bytes, summary.fileCount);
+  }
 }
 
 TEST_F(FolderScannerTest, ShallowCountLeavesOutDotFiles) {
