@@ -154,7 +154,9 @@ TEST(OverlayRenderTest, TheSnapAssistantShowsThePillThenEveryLayoutWithTheZoneUn
   shoot("snap_assistant_pill.png");
 
   const auto g = SnapAssistant::geometry({0, 24, 1440, 816}, 0, layouts.size(), 60);
-  const TPoint overTheSecondColumn{g.miniatures[1].x + g.miniatures[1].width * 0.5,
+  // In the middle of the second layout's right column: its zones are drawn inset by 1.5 points,
+  // so the dividing line itself shows the dark panel between them.
+  const TPoint overTheSecondColumn{g.miniatures[1].x + g.miniatures[1].width * 0.75,
                                    g.miniatures[1].midY()};
   assistant.update({720, 40}, layouts, false, 60, 0, false);  // near the top: it opens
   const auto hit = assistant.update(overTheSecondColumn, layouts, false, 60, 0, false);
