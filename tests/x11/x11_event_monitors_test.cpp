@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "platform/hot_keys.hpp"
 #include "platform/key_event.hpp"
 #include "x11_test_support.hpp"
 
@@ -148,6 +150,46 @@ TEST_F(X11EventMonitorsTest, XdotoolTapsOfTheRightControlKeyReadAsCleanTaps) {
   // xdotool waits a few milliseconds between its steps; each press lasts about that long.
   EXPECT_GT(changes[1].timestamp, changes[0].timestamp);
   EXPECT_LT(changes[1].timestamp - changes[0].timestamp, 0.35);
+}
+
+TEST_F(X11EventMonitorsTest, KeysReleasedWhileAHotKeyOfThisProgramHoldsTheKeyboardAreReleased) {
+  // Control+Option+Left as this program's hot key: pressing it grabs the keyboard for this
+  // program until Left goes up, and a person often lets go of Option and Control first.
+  constexpr std::uint32_t leftArrowKey = 123;
+  int fired = 0;
+  auto handler = desktop->hotKeys().installHandler([&](HotKeyID) { return ++fired > 0; });
+  const auto registration = desktop->hotKeys().registerHotKey(
+      leftArrowKey, hotKeyModifiers::control | hotKeyModifiers::option, {1, 1});
+  ASSERT_EQ(registration.status, hotKeyStatus::ok) << "the test window manager leaves it free";
+  key("LCTL", true);
+  key("LALT", true);
+  key("LEFT", true);
+  key("LALT", false);
+  key("LCTL", false);
+  key("LEFT", false);
+  drain();
+  EXPECT_EQ(fired, 1);
+  const auto changes = flagChanges();
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back().modifierFlags & eventFlags::modifierMask, 0u);
+  EXPECT_EQ(monitors().modifierFlags() & eventFlags::modifierMask, 0u);
+  ASSERT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const InputEvent& e) { return e.type == EventType::keyDown; }),
+            1)
+      << "the press that started the grab is reported once";
+
+  // Afterwards Control alone is Control alone, and Left is a fresh press.
+  seen.clear();
+  key("LCTL", true);
+  key("LCTL", false);
+  key("LEFT", true);
+  key("LEFT", false);
+  drain();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].modifierFlags & eventFlags::modifierMask, eventFlags::control);
+  EXPECT_EQ(seen[2].type, EventType::keyDown);
+  EXPECT_FALSE(seen[2].isRepeat);
+  desktop->hotKeys().unregisterHotKey(registration.ref);
 }
 
 TEST_F(X11EventMonitorsTest, ButtonsAndScrollsAreHeldAndCountedAndDragsFollowThePointer) {

@@ -271,12 +271,28 @@ void X11EventMonitors::deliver(InputEvent event) {
 }
 
 void X11EventMonitors::handle(const xcb_generic_event_t& generic) {
-  if ((generic.response_type & 0x7f) == XCB_GE_GENERIC) {
+  const std::uint8_t type = generic.response_type & 0x7f;
+  if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+    // Core key events reach this connection only through a key grab of this program (a hot
+    // key). While that grab is active the server hands the raw events to the grab alone, which
+    // cannot take them: without these, a modifier released before the hot key's own key would
+    // stay held here for good.
+    const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(generic);
+    if (type == XCB_KEY_RELEASE) {
+      keyReleased(key.detail, key.time);
+    } else if (!(key.detail == lastRawPress_.first && key.time == lastRawPress_.second)) {
+      // The press that started the grab came as a raw event already.
+      keyPressed(key.detail, key.time, false);
+    }
+    return;
+  }
+  if (type == XCB_GE_GENERIC) {
     const auto& event = reinterpret_cast<const xcb_ge_generic_event_t&>(generic);
     if (event.extension != opcode_) return;
     const auto& raw = reinterpret_cast<const xcb_input_raw_key_press_event_t&>(generic);
     switch (event.event_type) {
       case XCB_INPUT_RAW_KEY_PRESS:
+        lastRawPress_ = {static_cast<xcb_keycode_t>(raw.detail), raw.time};
         keyPressed(static_cast<xcb_keycode_t>(raw.detail), raw.time,
                    (raw.flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0);
         return;
@@ -367,6 +383,8 @@ void X11EventMonitors::buttonPressed(std::uint32_t button, xcb_timestamp_t time)
   const std::uint64_t bit = std::uint64_t{1} << number;
   if ((buttons_ & bit) != 0) return;
   buttons_ |= bit;
+  // A drag reads the modifiers as it goes: they start from what the keyboard really holds.
+  if (number == mouseButtons::left) resynchronizeModifiers(time);
   const EventType type = byButton(number, EventType::leftMouseDown, EventType::rightMouseDown,
                                   EventType::otherMouseDown);
   count(type);
@@ -390,6 +408,26 @@ void X11EventMonitors::buttonPressed(std::uint32_t button, xcb_timestamp_t time)
   lastClickTime_ = event.timestamp;
   lastClickLocation_ = location;
   event.clickCount = clickCount_;
+  deliver(event);
+}
+
+void X11EventMonitors::resynchronizeModifiers(xcb_timestamp_t time) {
+  auto cookie = xcb_query_keymap(connection_.xcb());
+  auto keymap = connection_.reply<xcb_query_keymap_reply_t>(cookie.sequence, deadlineIn(timeout));
+  if (!keymap) return;
+  for (std::size_t keycode = 0; keycode < keys_.size(); ++keycode) {
+    const KeyRole role = keys_[keycode].role;
+    if (role == KeyRole::other || role == KeyRole::capsLock) continue;
+    held_.set(keycode, ((keymap->keys[keycode / 8] >> (keycode % 8)) & 1) != 0);
+  }
+  const std::uint64_t flags = modifierFlags();
+  if (flags == reportedFlags_) return;
+  reportedFlags_ = flags;
+  count(EventType::flagsChanged);
+  InputEvent event;
+  event.type = EventType::flagsChanged;
+  event.timestamp = timestamp(time);
+  event.modifierFlags = flags;
   deliver(event);
 }
 
