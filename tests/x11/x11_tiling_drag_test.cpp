@@ -8,6 +8,7 @@
 #include "platform/sim/sim_desktop.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "tiling/kit/tiling_manager.hpp"
+#include "x11_qt_support.hpp"
 #include "x11_test_support.hpp"
 
 namespace tavorin {
@@ -18,19 +19,7 @@ using x11::X11Desktop;
 using x11::testing::TestClient;
 using x11::testing::waitUntil;
 
-// The Qt application of this test program, drawing on the test display (one per process: an
-// earlier test may have made it).
-QApplication& displayApplication() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "tavorin-x11-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using x11::testing::displayApplication;
 
 // A person's hands on the test display, through the XTest extension of a connection of its own.
 class Hands {
@@ -65,7 +54,8 @@ class Hands {
 };
 
 // The test client's window of that title, raised and focused, as `services` see it.
-std::shared_ptr<AXWindow> raised(X11Desktop& desktop, const std::shared_ptr<WindowServices>& services,
+std::shared_ptr<AXWindow> raised(X11Desktop& desktop,
+                                 const std::shared_ptr<WindowServices>& services,
                                  const TestClient& client, const std::string& title,
                                  const std::function<void()>& pump = {}) {
   std::shared_ptr<AXWindow> found;
@@ -139,7 +129,10 @@ TEST_F(X11DragSnapTest, DraggingWithTheZoneKeyHeldSnapsTheWindowIntoTheZoneUnder
   auto input = X11Desktop::open();
   ASSERT_TRUE(input);
   Hands hands(*input);
-  auto pause = [&] { waitUntil(*desktop, [] { return false; }, 0.03); };
+  auto pause = [&] {
+    waitUntil(
+        *desktop, [] { return false; }, 0.03);
+  };
   const TPoint grip{450, 400};
   hands.moveTo(grip);
   hands.key("LALT", true);
@@ -168,8 +161,8 @@ TEST_F(X11DragSnapTest, DraggingWithTheZoneKeyHeldSnapsTheWindowIntoTheZoneUnder
 // Override-redirect windows mapped now with exactly that size.
 std::size_t overlaysOfSize(Connection& c, int width, int height) {
   std::size_t found = 0;
-  auto tree =
-      c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence, x11::deadlineIn(2));
+  auto tree = c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence,
+                                              x11::deadlineIn(2));
   if (!tree) return 0;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
@@ -179,8 +172,8 @@ std::size_t overlaysOfSize(Connection& c, int width, int height) {
         attributes->override_redirect == 0) {
       continue;
     }
-    auto geometry = c.reply<xcb_get_geometry_reply_t>(xcb_get_geometry(c.xcb(), children[i]).sequence,
-                                                      x11::deadlineIn(2));
+    auto geometry = c.reply<xcb_get_geometry_reply_t>(
+        xcb_get_geometry(c.xcb(), children[i]).sequence, x11::deadlineIn(2));
     if (geometry && geometry->width == width && geometry->height == height) ++found;
   }
   return found;
@@ -202,7 +195,8 @@ TEST(X11DragSnapProgramTest, TheZoneKeyPressedDuringADragShowsTheZonesOnScreenAn
   ASSERT_NE(program->x11(), nullptr);
   auto manager = TilingManager::create(program->platform(), std::make_unique<TemplateStore>());
   // Control shows the zones (the default); spanning is on another key.
-  manager->store().updateSettings([](TilingSettings& s) { s.spanModifier = DragModifier::command; });
+  manager->store().updateSettings(
+      [](TilingSettings& s) { s.spanModifier = DragModifier::command; });
   manager->start(false);
 
   auto input = X11Desktop::open();
