@@ -17,6 +17,7 @@
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/qt/single_instance.hpp"
 #include "platform/xdg_paths.hpp"
+#include "ui/tiling/layout_editor_view.hpp"
 
 namespace {
 
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
       [&localizer] { qt::QtFileKindProvider::followInterfaceLanguage(localizer.language().code); });
   AppDelegate::Parts parts;
   auto tiling = TilingManager::create(desktop.platform());
+  if (desktop.platform().overlays != nullptr && desktop.platform().screens != nullptr) {
+    tiling->setLayoutEditorFactory(ui::layoutEditorFactory(
+        *desktop.platform().overlays, desktop.platform().systemBeep, *desktop.platform().screens));
+  }
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   parts.features.pointer =
       std::make_shared<PointerFeatureAdapter>(PointerLocator::create(desktop.platform()));
