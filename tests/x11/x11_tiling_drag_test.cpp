@@ -158,6 +158,56 @@ TEST_F(X11DragSnapTest, DraggingWithTheZoneKeyHeldSnapsTheWindowIntoTheZoneUnder
       << window->frame()->description();
 }
 
+TEST_F(X11DragSnapTest, AWindowDraggedOutOfItsZoneKeepsItsOldSizeAfterTheWindowManagersMove) {
+  // Alt moves windows in the window manager and shows no zones here.
+  manager->store().updateSettings([](TilingSettings& s) {
+    s.dragModifier = DragModifier::command;
+    s.restoreSizeOnUnsnap = true;
+  });
+  auto client = TestClient::start({"--at=200,200,500,400", "Unsnap me"});
+  ASSERT_TRUE(client);
+  auto window = raised(*desktop, manager->windowServices(), *client, "Unsnap me");
+  ASSERT_TRUE(window);
+  const auto before = window->frame();
+  ASSERT_TRUE(before);
+  const auto zones = halves(*desktop, *before);
+  ASSERT_EQ(zones.size(), 2u);
+  window->setFrame(zones[0]);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return window->frame() == zones[0]; }));
+  manager->start(false);
+
+  auto input = X11Desktop::open();
+  ASSERT_TRUE(input);
+  Hands hands(*input);
+  auto pause = [&] {
+    waitUntil(
+        *desktop, [] { return false; }, 0.03);
+  };
+  const TPoint grip{zones[0].x + zones[0].width / 4, zones[0].y + 40};
+  hands.moveTo(grip);
+  hands.key("LALT", true);
+  hands.button(true);
+  const TPoint out{grip.x + 500, grip.y + 200};
+  hands.glide(grip, out, 16, pause);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return manager->dragSnap().isWindowMoving(); }));
+  hands.button(false);
+  hands.key("LALT", false);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !manager->dragSnap().isWindowMoving(); }));
+  ASSERT_TRUE(x11::testing::syncWithWindowManager(*desktop));
+  sim.advance(DragSnapController::snapDelay);
+  const auto restored = [&] {
+    const auto now = window->frame();
+    return now && now->width == before->width && now->height == before->height;
+  };
+  EXPECT_TRUE(waitUntil(*desktop, restored)) << window->frame()->description();
+  // It stays: the window manager has nothing left to put back.
+  waitUntil(
+      *desktop, [] { return false; }, 0.3);
+  EXPECT_TRUE(restored()) << window->frame()->description();
+  const auto now = window->frame();
+  EXPECT_TRUE(now && now->contains(out)) << "under the pointer";
+}
+
 // Override-redirect windows mapped now with exactly that size.
 std::size_t overlaysOfSize(Connection& c, int width, int height) {
   std::size_t found = 0;
