@@ -205,6 +205,9 @@ TEST_F(X11EventMonitorsTest, ButtonsAndScrollsAreHeldAndCountedAndDragsFollowThe
   const std::uint64_t scrollsBefore = monitors().eventCount(EventType::scrollWheel);
   fake(XCB_MOTION_NOTIFY, 0, 300, 200);
   fake(XCB_BUTTON_PRESS, 1);
+  c.flush();
+  // Motion is asked for once the press has been seen.
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !mouse.empty(); }));
   fake(XCB_MOTION_NOTIFY, 0, 310, 220);
   fake(XCB_MOTION_NOTIFY, 0, 320, 240);
   c.flush();
@@ -231,6 +234,24 @@ TEST_F(X11EventMonitorsTest, ButtonsAndScrollsAreHeldAndCountedAndDragsFollowThe
   for (const InputEvent& event : mouse)
     ups += event.type == EventType::leftMouseUp ? 1 : 0;
   EXPECT_EQ(ups, 1u) << "the doubled release is ignored";
+}
+
+TEST_F(X11EventMonitorsTest, PointerMotionWithNoButtonDownDoesNotReachAMonitorOfDrags) {
+  auto drags = monitors().addGlobalMonitor(eventMasks::mouseDragged, [](const InputEvent&) {});
+  Connection& c = desktop->connection();
+  const std::uint64_t movesBefore = monitors().eventCount(EventType::mouseMoved);
+  for (int i = 0; i < 20; ++i) {
+    xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(),
+                        static_cast<std::int16_t>(100 + i * 10), 300, 0);
+  }
+  drain();
+  EXPECT_EQ(monitors().eventCount(EventType::mouseMoved), movesBefore)
+      << "the server was not asked for motion";
+  // A monitor of plain moves does ask for it.
+  auto moves = monitors().addGlobalMonitor(eventMasks::mouseMoved, [](const InputEvent&) {});
+  xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(), 50, 50, 0);
+  drain();
+  EXPECT_GT(monitors().eventCount(EventType::mouseMoved), movesBefore);
 }
 
 }  // namespace

@@ -16,8 +16,6 @@ constexpr std::uint32_t keyAndButtonEvents =
     XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
 
-constexpr EventMask motionEvents = eventMasks::mouseMoved | eventMasks::mouseDragged;
-
 // The button number of an X button (1 left, 2 middle, 3 right, 8 and up further buttons).
 int buttonNumber(std::uint32_t button) {
   switch (button) {
@@ -153,9 +151,12 @@ void X11EventMonitors::readInitialState() {
 }
 
 void X11EventMonitors::updateSelection() {
+  // Every movement of the pointer would wake this program: motion is asked for only while
+  // someone wants plain moves, or wants drags and a button is down.
   bool wantsMotion = false;
   for (const auto& monitor : *monitors_) {
-    if ((monitor->mask & motionEvents) != 0) wantsMotion = true;
+    if ((monitor->mask & eventMasks::mouseMoved) != 0) wantsMotion = true;
+    if ((monitor->mask & eventMasks::mouseDragged) != 0 && buttons_ != 0) wantsMotion = true;
   }
   if (wantsMotion == motionSelected_ && events_) return;
   motionSelected_ = wantsMotion;
@@ -383,6 +384,7 @@ void X11EventMonitors::buttonPressed(std::uint32_t button, xcb_timestamp_t time)
   const std::uint64_t bit = std::uint64_t{1} << number;
   if ((buttons_ & bit) != 0) return;
   buttons_ |= bit;
+  updateSelection();
   // A drag reads the modifiers as it goes: they start from what the keyboard really holds.
   if (number == mouseButtons::left) resynchronizeModifiers(time);
   const EventType type = byButton(number, EventType::leftMouseDown, EventType::rightMouseDown,
@@ -438,6 +440,7 @@ void X11EventMonitors::buttonReleased(std::uint32_t button, xcb_timestamp_t time
   const std::uint64_t bit = std::uint64_t{1} << number;
   if ((buttons_ & bit) == 0) return;
   buttons_ &= ~bit;
+  updateSelection();
   const EventType type =
       byButton(number, EventType::leftMouseUp, EventType::rightMouseUp, EventType::otherMouseUp);
   count(type);
