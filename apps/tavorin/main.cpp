@@ -17,7 +17,9 @@
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/qt/single_instance.hpp"
 #include "platform/xdg_paths.hpp"
+#include "tiling/kit/window_suggestions.hpp"
 #include "ui/tiling/layout_editor_view.hpp"
+#include "ui/tiling/suggestions_panel.hpp"
 
 namespace {
 
@@ -108,6 +110,13 @@ int main(int argc, char** argv) {
     tiling->setLayoutEditorFactory(ui::layoutEditorFactory(
         *desktop.platform().overlays, desktop.platform().systemBeep, *desktop.platform().screens));
   }
+  tiling->setWindowSuggestions(WindowSuggestions::create(
+      desktop.platform(), tiling->windowServices(),
+      [weak = std::weak_ptr<TilingManager>(tiling)] {
+        auto manager = weak.lock();
+        return manager ? manager->store().settings() : TilingSettings{};
+      },
+      ui::suggestionsPanelFactory()));
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   parts.features.pointer =
       std::make_shared<PointerFeatureAdapter>(PointerLocator::create(desktop.platform()));

@@ -11,20 +11,12 @@
 #include "platform/sim/sim_screens.hpp"
 #include "platform/sim/sim_system_beep.hpp"
 #include "platform/x11/qt/qt_overlays.hpp"
+#include "tests/ui/tiling/offscreen_application.hpp"
 
 namespace tavorin::ui {
 namespace {
 
-QApplication& offscreenApplication() {
-  static int argc = 1;
-  static char name[] = "tavorin-editor-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using testing::offscreenApplication;
 
 LayoutEditorView* openView() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
