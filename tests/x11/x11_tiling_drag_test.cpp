@@ -8,6 +8,7 @@
 #include "platform/sim/sim_desktop.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "tiling/kit/tiling_manager.hpp"
+#include "tiling/kit/window_suggestions.hpp"
 #include "x11_qt_support.hpp"
 #include "x11_test_support.hpp"
 
@@ -156,6 +157,72 @@ TEST_F(X11DragSnapTest, DraggingWithTheZoneKeyHeldSnapsTheWindowIntoTheZoneUnder
   sim.advance(DragSnapController::snapDelay);
   EXPECT_TRUE(waitUntil(*desktop, [&] { return window->frame() == zones[1]; }))
       << window->frame()->description();
+}
+
+// Keeps what the suggestions panel was asked to show; the test presses its buttons.
+struct OfferedPanel final : SuggestionsPanel {
+  explicit OfferedPanel(std::vector<SuggestionItem>* items, std::function<void(std::size_t)>* pick)
+      : items_(items), pick_(pick) {}
+  void show(const TRect&, const std::vector<SuggestionItem>& items,
+            std::function<void(std::size_t)> pick, std::function<void()>,
+            std::function<void()>) override {
+    *items_ = items;
+    *pick_ = std::move(pick);
+  }
+  void hide() override { items_->clear(); }
+  std::vector<SuggestionItem>* items_;
+  std::function<void(std::size_t)>* pick_;
+};
+
+TEST_F(X11DragSnapTest, AfterADragSnapTheOtherWindowIsOfferedForTheEmptyZoneAndMovesThere) {
+  manager->store().updateSettings([](TilingSettings& s) {
+    s.dragModifier = DragModifier::option;
+    s.spanModifier = DragModifier::command;
+  });
+  std::vector<SuggestionItem> offered;
+  std::function<void(std::size_t)> pick;
+  // "Other" straddles the middle of the screen: it lies in neither half.
+  manager->setWindowSuggestions(WindowSuggestions::create(
+      sim.platform(), manager->windowServices(), [this] { return manager->store().settings(); },
+      [&] { return std::make_unique<OfferedPanel>(&offered, &pick); }));
+  auto client =
+      TestClient::start({"--at=200,200,500,400", "Drag me", "--at=760,300,400,400", "Other"});
+  ASSERT_TRUE(client);
+  auto other = raised(*desktop, manager->windowServices(), *client, "Other");
+  ASSERT_TRUE(other);
+  auto window = raised(*desktop, manager->windowServices(), *client, "Drag me");
+  ASSERT_TRUE(window);
+  const auto zones = halves(*desktop, *window->frame());
+  ASSERT_EQ(zones.size(), 2u);
+  manager->start(false);
+
+  auto input = X11Desktop::open();
+  ASSERT_TRUE(input);
+  Hands hands(*input);
+  auto pause = [&] {
+    waitUntil(
+        *desktop, [] { return false; }, 0.03);
+  };
+  const TPoint grip{450, 400};
+  hands.moveTo(grip);
+  hands.key("LALT", true);
+  hands.button(true);
+  const TPoint over{zones[1].x + 300, zones[1].y + 400};
+  hands.glide(grip, over, 16, pause);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return manager->dragSnap().target() == zones[1]; }));
+  hands.button(false);
+  hands.key("LALT", false);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !manager->dragSnap().isWindowMoving(); }));
+  ASSERT_TRUE(x11::testing::syncWithWindowManager(*desktop));
+  sim.advance(DragSnapController::snapDelay);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return window->frame() == zones[1]; }));
+  ASSERT_EQ(offered.size(), 1u) << "the other window, for the empty left zone";
+  EXPECT_EQ(offered[0].pid, client->pid());
+  EXPECT_NE(offered[0].title.find("Other"), std::string::npos) << offered[0].title;
+  pick(0);
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return other->frame() == zones[0]; }))
+      << other->frame()->description();
+  EXPECT_TRUE(offered.empty());
 }
 
 TEST_F(X11DragSnapTest, AWindowDraggedOutOfItsZoneKeepsItsOldSizeAfterTheWindowManagersMove) {
