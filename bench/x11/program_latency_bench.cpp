@@ -1,6 +1,7 @@
 // The running tray program on a real X server: what pointer motion costs it while no button is
-// held, and how long its layout editor takes to appear after the hot key, next to the time a
-// bare frameless Qt window of the same size takes to be mapped (the floor).
+// held, how long its zone preview takes to appear after the button press of a modifier drag and
+// its layout editor after the hot key, next to the time a bare frameless Qt window of the same
+// size takes to be mapped (the floor).
 //
 //   program_latency_bench [moves]  (needs an X server with an EWMH window manager; the
 //                                   program's hot keys must be free)
@@ -22,8 +23,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/x11/x11_desktop.hpp"
 #include "tests/apps/child_process.hpp"
+#include "tests/x11/x11_test_support.hpp"
+#include "tiling/core/template_store.hpp"
 
 using namespace tavorin;
 using Stopwatch = std::chrono::steady_clock;
@@ -109,7 +111,20 @@ int main(int argc, char** argv) {
   fs::create_directories(home / "runtime");
   fs::permissions(home / "runtime", fs::perms::owner_all);
   std::vector<double> editor;
+  std::vector<double> preview;
   double cpuShare = 0;
+  // Alt shows the zones, so the window manager's Alt drag moves the window meanwhile.
+  fs::create_directories(home / "data" / "Tavorin" / "Tiling");
+  TemplateStore(home / "data" / "Tavorin" / "Tiling" / "state.json")
+      .updateSettings([](TilingSettings& s) {
+        s.dragModifier = DragModifier::option;
+        s.spanModifier = DragModifier::command;
+        s.snapAssistantEnabled = false;
+        s.windowSuggestionsEnabled = false;
+      });
+  auto client = x11::testing::TestClient::start({"--at=300,300,500,400", "Drag me"});
+  if (!client) return 1;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   {
     testing::ChildProcess program(TAVORIN_PROGRAM, {},
                                   {{"XDG_CONFIG_HOME", (home / "config").string()},
@@ -150,6 +165,30 @@ int main(int argc, char** argv) {
       c.flush();
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    // A modifier drag: from the button press to the zone preview on screen.
+    for (int round = 0; round < 6; ++round) {
+      xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(), 550, 500, 0);
+      key(*desktop, "LALT", true);
+      c.flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const auto pressed = Stopwatch::now();
+      xcb_test_fake_input(c.xcb(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, c.root(), 0, 0, 0);
+      c.flush();
+      std::optional<Stopwatch::time_point> mapped;
+      // The pointer moves a pixel every millisecond, as a quick hand does.
+      for (int step = 1; step <= 200 && !mapped; ++step) {
+        xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(),
+                            static_cast<std::int16_t>(550 + step), 500, 0);
+        c.flush();
+        mapped = waitForMap(c, width, height, 0.001);
+      }
+      if (!mapped) mapped = waitForMap(c, width, height, 2);
+      if (mapped && round > 0) preview.push_back(milliseconds(*mapped - pressed));
+      xcb_test_fake_input(c.xcb(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, c.root(), 0, 0, 0);
+      key(*desktop, "LALT", false);
+      c.flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
     program.signal(SIGTERM);
     program.waitForExit(std::chrono::seconds(20));
   }
@@ -184,6 +223,8 @@ int main(int argc, char** argv) {
   };
   std::printf("pointer motion, no button held: %d moves at 200/s, program used %.3f %% of a core\n",
               moves, cpuShare * 100);
+  std::printf("zone preview: modifier drag's button press to mapped %.2f ms (median of %zu)\n",
+              median(preview), preview.size());
   std::printf("layout editor: hot key to mapped %.2f ms (median of %zu)\n", median(editor),
               editor.size());
   std::printf("floor: a frameless Qt window shown to mapped %.2f ms (median of %zu)\n",
