@@ -94,7 +94,8 @@ TEST(OverlayRenderTest, TheZonePreviewTintsTheZonesAndStandsOutTheOneUnderThePoi
     const TRect& r = view.zones[static_cast<std::size_t>(zone)];
     const QPoint probe(static_cast<int>(r.x + 30), static_cast<int>(r.y + 30));
     const double alpha = zone == 2 ? 0.45 : 0.18;
-    EXPECT_TRUE(near(image.pixelColor(probe), over(before.pixelColor(probe), accent.withAlpha(alpha))))
+    EXPECT_TRUE(
+        near(image.pixelColor(probe), over(before.pixelColor(probe), accent.withAlpha(alpha))))
         << "zone " << zone;
   }
   // The menu bar's strip above the zones stays untouched.
@@ -166,9 +167,8 @@ TEST(OverlayRenderTest, TheSnapAssistantShowsThePillThenEveryLayoutWithTheZoneUn
   const QColor lit = image.pixelColor(static_cast<int>(overTheSecondColumn.x * scale),
                                       static_cast<int>(overTheSecondColumn.y * scale));
   EXPECT_TRUE(near(lit, QColor::fromRgbF(0, 122.0f / 255, 1), 4)) << lit.name().toStdString();
-  const QColor pale =
-      image.pixelColor(static_cast<int>((g.miniatures[1].x + 6) * scale),
-                       static_cast<int>(overTheSecondColumn.y * scale));
+  const QColor pale = image.pixelColor(static_cast<int>((g.miniatures[1].x + 6) * scale),
+                                       static_cast<int>(overTheSecondColumn.y * scale));
   EXPECT_GT(pale.lightness(), 60);
   EXPECT_LT(pale.blue() - pale.red(), 40);
 }
