@@ -22,6 +22,9 @@
 #include "platform/xdg_paths.hpp"
 #include "remote/remote_control.hpp"
 #include "remote_client.hpp"
+#include "tiling/kit/window_suggestions.hpp"
+#include "ui/tiling/layout_editor_view.hpp"
+#include "ui/tiling/suggestions_panel.hpp"
 
 namespace {
 
@@ -137,6 +140,17 @@ int main(int argc, char** argv) {
   AppDelegate::Parts parts;
   auto tiling = TilingManager::create(desktop.platform());
   parts.features.cutPaste = makeCutPasteFeature(desktop.platform());
+  if (desktop.platform().overlays != nullptr && desktop.platform().screens != nullptr) {
+    tiling->setLayoutEditorFactory(ui::layoutEditorFactory(
+        *desktop.platform().overlays, desktop.platform().systemBeep, *desktop.platform().screens));
+  }
+  tiling->setWindowSuggestions(WindowSuggestions::create(
+      desktop.platform(), tiling->windowServices(),
+      [weak = std::weak_ptr<TilingManager>(tiling)] {
+        auto manager = weak.lock();
+        return manager ? manager->store().settings() : TilingSettings{};
+      },
+      ui::suggestionsPanelFactory()));
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   auto pointer = PointerLocator::create(desktop.platform());
   parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);

@@ -1,7 +1,8 @@
 // Moves 20 windows of another client to 20 target frames and waits until each has settled:
-// once through window layout's own path (AXWindow::setFrame over the X11 backend) and once
-// with `wmctrl -i -r <id> -e 0,x,y,w,h`, one process per window, as a script would. Rounds
-// alternate between the two with fresh targets; the times are per window.
+// through window layout's own path (AXWindow::setFrame over the X11 backend), with
+// `wmctrl -i -r <id> -e 0,x,y,w,h`, one process per window, as a script would, and through the
+// floor: a bare xcb connection that sends `_NET_MOVERESIZE_WINDOW` and waits for the resulting
+// `ConfigureNotify`. Rounds take turns with fresh targets; the times are per window.
 //
 //   window_move_bench [rounds]     (needs an X server with an EWMH window manager and wmctrl)
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tiling/kit/ax_window.hpp"
@@ -63,6 +65,64 @@ std::vector<TRect> targets(int round) {
   return result;
 }
 
+// The least any program can do: one client message, then the window manager's configure.
+class BareMover {
+ public:
+  BareMover() : c_(xcb_connect(nullptr, nullptr)) {
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    const char name[] = "_NET_MOVERESIZE_WINDOW";
+    auto* atom = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, sizeof name - 1, name), nullptr);
+    atom_ = atom != nullptr ? atom->atom : 0;
+    std::free(atom);
+  }
+  ~BareMover() { xcb_disconnect(c_); }
+  void watch(xcb_window_t window) {
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c_);
+  }
+  // Client geometry, the frame's top-left placed at (x, y) (north-west gravity); true once the
+  // window has that size.
+  bool move(xcb_window_t window, int x, int y, int width, int height) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom_;
+    message.data.data32[0] = XCB_GRAVITY_NORTH_WEST | (0xF << 8) | (2 << 12);
+    message.data.data32[1] = static_cast<std::uint32_t>(x);
+    message.data.data32[2] = static_cast<std::uint32_t>(y);
+    message.data.data32[3] = static_cast<std::uint32_t>(width);
+    message.data.data32[4] = static_cast<std::uint32_t>(height);
+    xcb_send_event(c_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c_);
+    const auto deadline = Stopwatch::now() + std::chrono::seconds(2);
+    while (Stopwatch::now() < deadline) {
+      xcb_generic_event_t* event = xcb_poll_for_event(c_);
+      if (event == nullptr) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        continue;
+      }
+      bool done = false;
+      if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+        const auto* configure = reinterpret_cast<xcb_configure_notify_event_t*>(event);
+        done =
+            configure->window == window && configure->width == width && configure->height == height;
+      }
+      std::free(event);
+      if (done) return true;
+    }
+    return false;
+  }
+
+ private:
+  xcb_connection_t* c_;
+  xcb_window_t root_ = 0;
+  xcb_atom_t atom_ = 0;
+};
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -97,12 +157,37 @@ int main(int argc, char** argv) {
 
   std::vector<double> ours;
   std::vector<double> peer;
+  std::vector<double> floor;
+  BareMover bare;
+  for (const auto& window : client->windows())
+    bare.watch(window.id);
   int unsettled = 0;
-  for (int round = 0; round < 2 * rounds; ++round) {
+  for (int round = 0; round < 3 * rounds; ++round) {
     const auto frames = targets(round);
-    const bool usePeer = round % 2 == 1;
+    const bool usePeer = round % 3 == 1;
+    const bool useFloor = round % 3 == 2;
     for (int i = 0; i < windowCount; ++i) {
       const TRect& target = frames[i];
+      if (useFloor) {
+        // The decorations are measured before the clock starts, as for wmctrl.
+        const auto outer = windows[i]->frame().value_or(target);
+        auto geometry = desktop->connection().reply<xcb_get_geometry_reply_t>(
+            xcb_get_geometry(desktop->connection().xcb(), windows[i]->element().identity())
+                .sequence,
+            x11::deadlineIn(2));
+        const int width =
+            static_cast<int>(target.width - (geometry ? outer.width - geometry->width : 0));
+        const int height =
+            static_cast<int>(target.height - (geometry ? outer.height - geometry->height : 0));
+        const auto start = Stopwatch::now();
+        if (!bare.move(windows[i]->element().identity(), static_cast<int>(target.x),
+                       static_cast<int>(target.y), width, height)) {
+          ++unsettled;
+        }
+        floor.push_back(milliseconds(Stopwatch::now() - start));
+        desktop->processPendingEvents();
+        continue;
+      }
       const auto start = Stopwatch::now();
       if (!usePeer) {
         windows[i]->setFrame(target);
@@ -150,6 +235,10 @@ int main(int argc, char** argv) {
   std::printf("wmctrl (one process/window): median %.3f ms, mean %.3f ms per window\n", peerMedian,
               peerMean);
   std::printf("ratio (wmctrl / ours, medians): %.1fx\n", peerMedian / ourMedian);
+  std::printf(
+      "floor (bare xcb, one message and its configure): median %.3f ms per window;"
+      " ours / floor %.2fx\n",
+      median(floor), ourMedian / median(floor));
   if (unsettled > 0) std::printf("windows that did not reach their frame: %d\n", unsettled);
   return unsettled == 0 ? 0 : 2;
 }

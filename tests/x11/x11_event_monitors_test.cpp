@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "platform/hot_keys.hpp"
 #include "platform/key_event.hpp"
 #include "x11_test_support.hpp"
 
@@ -150,6 +152,46 @@ TEST_F(X11EventMonitorsTest, XdotoolTapsOfTheRightControlKeyReadAsCleanTaps) {
   EXPECT_LT(changes[1].timestamp - changes[0].timestamp, 0.35);
 }
 
+TEST_F(X11EventMonitorsTest, KeysReleasedWhileAHotKeyOfThisProgramHoldsTheKeyboardAreReleased) {
+  // Control+Option+Left as this program's hot key: pressing it grabs the keyboard for this
+  // program until Left goes up, and a person often lets go of Option and Control first.
+  constexpr std::uint32_t leftArrowKey = 123;
+  int fired = 0;
+  auto handler = desktop->hotKeys().installHandler([&](HotKeyID) { return ++fired > 0; });
+  const auto registration = desktop->hotKeys().registerHotKey(
+      leftArrowKey, hotKeyModifiers::control | hotKeyModifiers::option, {1, 1});
+  ASSERT_EQ(registration.status, hotKeyStatus::ok) << "the test window manager leaves it free";
+  key("LCTL", true);
+  key("LALT", true);
+  key("LEFT", true);
+  key("LALT", false);
+  key("LCTL", false);
+  key("LEFT", false);
+  drain();
+  EXPECT_EQ(fired, 1);
+  const auto changes = flagChanges();
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back().modifierFlags & eventFlags::modifierMask, 0u);
+  EXPECT_EQ(monitors().modifierFlags() & eventFlags::modifierMask, 0u);
+  ASSERT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const InputEvent& e) { return e.type == EventType::keyDown; }),
+            1)
+      << "the press that started the grab is reported once";
+
+  // Afterwards Control alone is Control alone, and Left is a fresh press.
+  seen.clear();
+  key("LCTL", true);
+  key("LCTL", false);
+  key("LEFT", true);
+  key("LEFT", false);
+  drain();
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0].modifierFlags & eventFlags::modifierMask, eventFlags::control);
+  EXPECT_EQ(seen[2].type, EventType::keyDown);
+  EXPECT_FALSE(seen[2].isRepeat);
+  desktop->hotKeys().unregisterHotKey(registration.ref);
+}
+
 TEST_F(X11EventMonitorsTest, ButtonsAndScrollsAreHeldAndCountedAndDragsFollowThePointer) {
   std::vector<InputEvent> mouse;
   auto mouseMonitor =
@@ -163,6 +205,9 @@ TEST_F(X11EventMonitorsTest, ButtonsAndScrollsAreHeldAndCountedAndDragsFollowThe
   const std::uint64_t scrollsBefore = monitors().eventCount(EventType::scrollWheel);
   fake(XCB_MOTION_NOTIFY, 0, 300, 200);
   fake(XCB_BUTTON_PRESS, 1);
+  c.flush();
+  // Motion is asked for once the press has been seen.
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !mouse.empty(); }));
   fake(XCB_MOTION_NOTIFY, 0, 310, 220);
   fake(XCB_MOTION_NOTIFY, 0, 320, 240);
   c.flush();
@@ -189,6 +234,24 @@ TEST_F(X11EventMonitorsTest, ButtonsAndScrollsAreHeldAndCountedAndDragsFollowThe
   for (const InputEvent& event : mouse)
     ups += event.type == EventType::leftMouseUp ? 1 : 0;
   EXPECT_EQ(ups, 1u) << "the doubled release is ignored";
+}
+
+TEST_F(X11EventMonitorsTest, PointerMotionWithNoButtonDownDoesNotReachAMonitorOfDrags) {
+  auto drags = monitors().addGlobalMonitor(eventMasks::mouseDragged, [](const InputEvent&) {});
+  Connection& c = desktop->connection();
+  const std::uint64_t movesBefore = monitors().eventCount(EventType::mouseMoved);
+  for (int i = 0; i < 20; ++i) {
+    xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(),
+                        static_cast<std::int16_t>(100 + i * 10), 300, 0);
+  }
+  drain();
+  EXPECT_EQ(monitors().eventCount(EventType::mouseMoved), movesBefore)
+      << "the server was not asked for motion";
+  // A monitor of plain moves does ask for it.
+  auto moves = monitors().addGlobalMonitor(eventMasks::mouseMoved, [](const InputEvent&) {});
+  xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(), 50, 50, 0);
+  drain();
+  EXPECT_GT(monitors().eventCount(EventType::mouseMoved), movesBefore);
 }
 
 }  // namespace

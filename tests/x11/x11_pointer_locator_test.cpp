@@ -9,22 +9,13 @@
 
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "pointer/kit/pointer_locator.hpp"
+#include "x11_qt_support.hpp"
 #include "x11_test_support.hpp"
 
 namespace tavorin::x11 {
 namespace {
 
-// The one Qt application of this test program, drawing on the test display.
-QApplication& displayApplication() {
-  static int argc = 1;
-  static char name[] = "tavorin-x11-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using testing::displayApplication;
 
 // Points the program's preferences at an empty folder of its own while it lives.
 class ScratchConfigHome {

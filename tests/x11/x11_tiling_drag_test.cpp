@@ -8,6 +8,8 @@
 #include "platform/sim/sim_desktop.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "tiling/kit/tiling_manager.hpp"
+#include "tiling/kit/window_suggestions.hpp"
+#include "x11_qt_support.hpp"
 #include "x11_test_support.hpp"
 
 namespace tavorin {
@@ -18,19 +20,7 @@ using x11::X11Desktop;
 using x11::testing::TestClient;
 using x11::testing::waitUntil;
 
-// The Qt application of this test program, drawing on the test display (one per process: an
-// earlier test may have made it).
-QApplication& displayApplication() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "tavorin-x11-test";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using x11::testing::displayApplication;
 
 // A person's hands on the test display, through the XTest extension of a connection of its own.
 class Hands {
@@ -65,7 +55,8 @@ class Hands {
 };
 
 // The test client's window of that title, raised and focused, as `services` see it.
-std::shared_ptr<AXWindow> raised(X11Desktop& desktop, const std::shared_ptr<WindowServices>& services,
+std::shared_ptr<AXWindow> raised(X11Desktop& desktop,
+                                 const std::shared_ptr<WindowServices>& services,
                                  const TestClient& client, const std::string& title,
                                  const std::function<void()>& pump = {}) {
   std::shared_ptr<AXWindow> found;
@@ -139,7 +130,10 @@ TEST_F(X11DragSnapTest, DraggingWithTheZoneKeyHeldSnapsTheWindowIntoTheZoneUnder
   auto input = X11Desktop::open();
   ASSERT_TRUE(input);
   Hands hands(*input);
-  auto pause = [&] { waitUntil(*desktop, [] { return false; }, 0.03); };
+  auto pause = [&] {
+    waitUntil(
+        *desktop, [] { return false; }, 0.03);
+  };
   const TPoint grip{450, 400};
   hands.moveTo(grip);
   hands.key("LALT", true);
@@ -165,11 +159,127 @@ TEST_F(X11DragSnapTest, DraggingWithTheZoneKeyHeldSnapsTheWindowIntoTheZoneUnder
       << window->frame()->description();
 }
 
+// Keeps what the suggestions panel was asked to show; the test presses its buttons.
+struct OfferedPanel final : SuggestionsPanel {
+  explicit OfferedPanel(std::vector<SuggestionItem>* items, std::function<void(std::size_t)>* pick)
+      : items_(items), pick_(pick) {}
+  void show(const TRect&, const std::vector<SuggestionItem>& items,
+            std::function<void(std::size_t)> pick, std::function<void()>,
+            std::function<void()>) override {
+    *items_ = items;
+    *pick_ = std::move(pick);
+  }
+  void hide() override { items_->clear(); }
+  std::vector<SuggestionItem>* items_;
+  std::function<void(std::size_t)>* pick_;
+};
+
+TEST_F(X11DragSnapTest, AfterADragSnapTheOtherWindowIsOfferedForTheEmptyZoneAndMovesThere) {
+  manager->store().updateSettings([](TilingSettings& s) {
+    s.dragModifier = DragModifier::option;
+    s.spanModifier = DragModifier::command;
+  });
+  std::vector<SuggestionItem> offered;
+  std::function<void(std::size_t)> pick;
+  // "Other" straddles the middle of the screen: it lies in neither half.
+  manager->setWindowSuggestions(WindowSuggestions::create(
+      sim.platform(), manager->windowServices(), [this] { return manager->store().settings(); },
+      [&] { return std::make_unique<OfferedPanel>(&offered, &pick); }));
+  auto client =
+      TestClient::start({"--at=200,200,500,400", "Drag me", "--at=760,300,400,400", "Other"});
+  ASSERT_TRUE(client);
+  auto other = raised(*desktop, manager->windowServices(), *client, "Other");
+  ASSERT_TRUE(other);
+  auto window = raised(*desktop, manager->windowServices(), *client, "Drag me");
+  ASSERT_TRUE(window);
+  const auto zones = halves(*desktop, *window->frame());
+  ASSERT_EQ(zones.size(), 2u);
+  manager->start(false);
+
+  auto input = X11Desktop::open();
+  ASSERT_TRUE(input);
+  Hands hands(*input);
+  auto pause = [&] {
+    waitUntil(
+        *desktop, [] { return false; }, 0.03);
+  };
+  const TPoint grip{450, 400};
+  hands.moveTo(grip);
+  hands.key("LALT", true);
+  hands.button(true);
+  const TPoint over{zones[1].x + 300, zones[1].y + 400};
+  hands.glide(grip, over, 16, pause);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return manager->dragSnap().target() == zones[1]; }));
+  hands.button(false);
+  hands.key("LALT", false);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !manager->dragSnap().isWindowMoving(); }));
+  ASSERT_TRUE(x11::testing::syncWithWindowManager(*desktop));
+  sim.advance(DragSnapController::snapDelay);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return window->frame() == zones[1]; }));
+  ASSERT_EQ(offered.size(), 1u) << "the other window, for the empty left zone";
+  EXPECT_EQ(offered[0].pid, client->pid());
+  EXPECT_NE(offered[0].title.find("Other"), std::string::npos) << offered[0].title;
+  pick(0);
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return other->frame() == zones[0]; }))
+      << other->frame()->description();
+  EXPECT_TRUE(offered.empty());
+}
+
+TEST_F(X11DragSnapTest, AWindowDraggedOutOfItsZoneKeepsItsOldSizeAfterTheWindowManagersMove) {
+  // Alt moves windows in the window manager and shows no zones here.
+  manager->store().updateSettings([](TilingSettings& s) {
+    s.dragModifier = DragModifier::command;
+    s.restoreSizeOnUnsnap = true;
+  });
+  auto client = TestClient::start({"--at=200,200,500,400", "Unsnap me"});
+  ASSERT_TRUE(client);
+  auto window = raised(*desktop, manager->windowServices(), *client, "Unsnap me");
+  ASSERT_TRUE(window);
+  const auto before = window->frame();
+  ASSERT_TRUE(before);
+  const auto zones = halves(*desktop, *before);
+  ASSERT_EQ(zones.size(), 2u);
+  window->setFrame(zones[0]);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return window->frame() == zones[0]; }));
+  manager->start(false);
+
+  auto input = X11Desktop::open();
+  ASSERT_TRUE(input);
+  Hands hands(*input);
+  auto pause = [&] {
+    waitUntil(
+        *desktop, [] { return false; }, 0.03);
+  };
+  const TPoint grip{zones[0].x + zones[0].width / 4, zones[0].y + 40};
+  hands.moveTo(grip);
+  hands.key("LALT", true);
+  hands.button(true);
+  const TPoint out{grip.x + 500, grip.y + 200};
+  hands.glide(grip, out, 16, pause);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return manager->dragSnap().isWindowMoving(); }));
+  hands.button(false);
+  hands.key("LALT", false);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !manager->dragSnap().isWindowMoving(); }));
+  ASSERT_TRUE(x11::testing::syncWithWindowManager(*desktop));
+  sim.advance(DragSnapController::snapDelay);
+  const auto restored = [&] {
+    const auto now = window->frame();
+    return now && now->width == before->width && now->height == before->height;
+  };
+  EXPECT_TRUE(waitUntil(*desktop, restored)) << window->frame()->description();
+  // It stays: the window manager has nothing left to put back.
+  waitUntil(
+      *desktop, [] { return false; }, 0.3);
+  EXPECT_TRUE(restored()) << window->frame()->description();
+  const auto now = window->frame();
+  EXPECT_TRUE(now && now->contains(out)) << "under the pointer";
+}
+
 // Override-redirect windows mapped now with exactly that size.
 std::size_t overlaysOfSize(Connection& c, int width, int height) {
   std::size_t found = 0;
-  auto tree =
-      c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence, x11::deadlineIn(2));
+  auto tree = c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence,
+                                              x11::deadlineIn(2));
   if (!tree) return 0;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
@@ -179,8 +289,8 @@ std::size_t overlaysOfSize(Connection& c, int width, int height) {
         attributes->override_redirect == 0) {
       continue;
     }
-    auto geometry = c.reply<xcb_get_geometry_reply_t>(xcb_get_geometry(c.xcb(), children[i]).sequence,
-                                                      x11::deadlineIn(2));
+    auto geometry = c.reply<xcb_get_geometry_reply_t>(
+        xcb_get_geometry(c.xcb(), children[i]).sequence, x11::deadlineIn(2));
     if (geometry && geometry->width == width && geometry->height == height) ++found;
   }
   return found;
@@ -202,7 +312,8 @@ TEST(X11DragSnapProgramTest, TheZoneKeyPressedDuringADragShowsTheZonesOnScreenAn
   ASSERT_NE(program->x11(), nullptr);
   auto manager = TilingManager::create(program->platform(), std::make_unique<TemplateStore>());
   // Control shows the zones (the default); spanning is on another key.
-  manager->store().updateSettings([](TilingSettings& s) { s.spanModifier = DragModifier::command; });
+  manager->store().updateSettings(
+      [](TilingSettings& s) { s.spanModifier = DragModifier::command; });
   manager->start(false);
 
   auto input = X11Desktop::open();

@@ -16,8 +16,6 @@ constexpr std::uint32_t keyAndButtonEvents =
     XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE |
     XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE;
 
-constexpr EventMask motionEvents = eventMasks::mouseMoved | eventMasks::mouseDragged;
-
 // The button number of an X button (1 left, 2 middle, 3 right, 8 and up further buttons).
 int buttonNumber(std::uint32_t button) {
   switch (button) {
@@ -153,9 +151,12 @@ void X11EventMonitors::readInitialState() {
 }
 
 void X11EventMonitors::updateSelection() {
+  // Every movement of the pointer would wake this program: motion is asked for only while
+  // someone wants plain moves, or wants drags and a button is down.
   bool wantsMotion = false;
   for (const auto& monitor : *monitors_) {
-    if ((monitor->mask & motionEvents) != 0) wantsMotion = true;
+    if ((monitor->mask & eventMasks::mouseMoved) != 0) wantsMotion = true;
+    if ((monitor->mask & eventMasks::mouseDragged) != 0 && buttons_ != 0) wantsMotion = true;
   }
   if (wantsMotion == motionSelected_ && events_) return;
   motionSelected_ = wantsMotion;
@@ -271,12 +272,28 @@ void X11EventMonitors::deliver(InputEvent event) {
 }
 
 void X11EventMonitors::handle(const xcb_generic_event_t& generic) {
-  if ((generic.response_type & 0x7f) == XCB_GE_GENERIC) {
+  const std::uint8_t type = generic.response_type & 0x7f;
+  if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+    // Core key events reach this connection only through a key grab of this program (a hot
+    // key). While that grab is active the server hands the raw events to the grab alone, which
+    // cannot take them: without these, a modifier released before the hot key's own key would
+    // stay held here for good.
+    const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(generic);
+    if (type == XCB_KEY_RELEASE) {
+      keyReleased(key.detail, key.time);
+    } else if (!(key.detail == lastRawPress_.first && key.time == lastRawPress_.second)) {
+      // The press that started the grab came as a raw event already.
+      keyPressed(key.detail, key.time, false);
+    }
+    return;
+  }
+  if (type == XCB_GE_GENERIC) {
     const auto& event = reinterpret_cast<const xcb_ge_generic_event_t&>(generic);
     if (event.extension != opcode_) return;
     const auto& raw = reinterpret_cast<const xcb_input_raw_key_press_event_t&>(generic);
     switch (event.event_type) {
       case XCB_INPUT_RAW_KEY_PRESS:
+        lastRawPress_ = {static_cast<xcb_keycode_t>(raw.detail), raw.time};
         keyPressed(static_cast<xcb_keycode_t>(raw.detail), raw.time,
                    (raw.flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0);
         return;
@@ -367,6 +384,9 @@ void X11EventMonitors::buttonPressed(std::uint32_t button, xcb_timestamp_t time)
   const std::uint64_t bit = std::uint64_t{1} << number;
   if ((buttons_ & bit) != 0) return;
   buttons_ |= bit;
+  updateSelection();
+  // A drag reads the modifiers as it goes: they start from what the keyboard really holds.
+  if (number == mouseButtons::left) resynchronizeModifiers(time);
   const EventType type = byButton(number, EventType::leftMouseDown, EventType::rightMouseDown,
                                   EventType::otherMouseDown);
   count(type);
@@ -393,6 +413,26 @@ void X11EventMonitors::buttonPressed(std::uint32_t button, xcb_timestamp_t time)
   deliver(event);
 }
 
+void X11EventMonitors::resynchronizeModifiers(xcb_timestamp_t time) {
+  auto cookie = xcb_query_keymap(connection_.xcb());
+  auto keymap = connection_.reply<xcb_query_keymap_reply_t>(cookie.sequence, deadlineIn(timeout));
+  if (!keymap) return;
+  for (std::size_t keycode = 0; keycode < keys_.size(); ++keycode) {
+    const KeyRole role = keys_[keycode].role;
+    if (role == KeyRole::other || role == KeyRole::capsLock) continue;
+    held_.set(keycode, ((keymap->keys[keycode / 8] >> (keycode % 8)) & 1) != 0);
+  }
+  const std::uint64_t flags = modifierFlags();
+  if (flags == reportedFlags_) return;
+  reportedFlags_ = flags;
+  count(EventType::flagsChanged);
+  InputEvent event;
+  event.type = EventType::flagsChanged;
+  event.timestamp = timestamp(time);
+  event.modifierFlags = flags;
+  deliver(event);
+}
+
 void X11EventMonitors::buttonReleased(std::uint32_t button, xcb_timestamp_t time) {
   if (isScrollButton(button)) return;
   const int number = buttonNumber(button);
@@ -400,6 +440,7 @@ void X11EventMonitors::buttonReleased(std::uint32_t button, xcb_timestamp_t time
   const std::uint64_t bit = std::uint64_t{1} << number;
   if ((buttons_ & bit) == 0) return;
   buttons_ &= ~bit;
+  updateSelection();
   const EventType type =
       byButton(number, EventType::leftMouseUp, EventType::rightMouseUp, EventType::otherMouseUp);
   count(type);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/event_monitors.hpp"
@@ -25,9 +26,12 @@ namespace tavorin::x11 {
 // release of a key not held is ignored, and a flag change is reported only when the flags really
 // change. Buttons 4 to 7 are scroll steps; 1, 3 and 2 are the left, right and middle buttons
 // (the buttons as raw events number them, before any left-handed mapping). Motion is asked of the
-// server only while a monitor wants moved or dragged events, and one that another motion follows
-// in the queue is skipped. Locations come from the pointer's position, read when an event is
-// handed to a monitor.
+// server only while a monitor wants moved events, or dragged ones while a button is down, and one
+// that another motion follows in the queue is skipped. Locations come from the pointer's position,
+// read when an event is handed to a monitor. While a key grab of this program is active the server
+// gives the raw events to that grab only, so the core key events the grab brings keep the keys held
+// in step; and a left button press reads the modifiers the keyboard really holds, since a drag uses
+// them.
 //
 // Time stamps: the server counts milliseconds in 32 bits; they are widened across the wrap and,
 // at the first event, placed next to this process's monotonic clock, which a local server counts
@@ -78,6 +82,7 @@ class X11EventMonitors final : public EventMonitors {
   void keyReleased(xcb_keycode_t keycode, xcb_timestamp_t time);
   void buttonPressed(std::uint32_t button, xcb_timestamp_t time);
   void buttonReleased(std::uint32_t button, xcb_timestamp_t time);
+  void resynchronizeModifiers(xcb_timestamp_t time);
   void moved(xcb_timestamp_t time);
   std::uint64_t heldModifierFlags() const;
   Seconds timestamp(xcb_timestamp_t time);
@@ -92,6 +97,8 @@ class X11EventMonitors final : public EventMonitors {
   bool motionSelected_ = false;
   std::array<KeyInfo, 256> keys_{};
   std::bitset<256> held_;
+  // The last raw key press (key code, server time): the core press of a grab repeats it.
+  std::pair<xcb_keycode_t, xcb_timestamp_t> lastRawPress_{0, 0};
   bool capsLocked_ = false;
   std::uint64_t reportedFlags_ = 0;
   std::uint64_t buttons_ = 0;

@@ -86,6 +86,7 @@ void DragSnapController::reset() {
   spanAnchor_.reset();
   resizeWindow_.reset();
   resizeStart_.reset();
+  restoredSize_.reset();
   screens_.reset();
 }
 
@@ -205,8 +206,15 @@ void DragSnapController::mouseDragged(const InputEvent& event) {
   windowIsMoving_ = true;
   if (config_.settings && config_.settings().restoreSizeOnUnsnap && size && windows_) {
     const TPoint pointer{event.location.x, primaryHeight() - event.location.y};
-    windows_->tiledWindows().restoreIfTiled(
-        dragWindow_, {position->x, position->y, size->width, size->height}, pointer, false);
+    TiledWindows& tiled = windows_->tiledWindows();
+    std::optional<Size> original;
+    for (const TiledWindows::Entry& entry : tiled.entries()) {
+      if (*entry.window == *dragWindow_) original = entry.originalSize;
+    }
+    if (tiled.restoreIfTiled(dragWindow_, {position->x, position->y, size->width, size->height},
+                             pointer, false)) {
+      restoredSize_ = original;
+    }
   }
   update(event.location);
 }
@@ -223,6 +231,7 @@ void DragSnapController::mouseUp() {
   std::optional<Screen> screen = targetScreen_;
   std::shared_ptr<AXWindow> resized = resizeWindow_;
   const std::optional<TRect> resizeStart = resizeStart_;
+  const std::optional<Size> restored = windowIsMoving_ ? restoredSize_ : std::nullopt;
   reset();
 
   RunLoop& loop = platform_.runLoop;
@@ -234,6 +243,25 @@ void DragSnapController::mouseUp() {
       if (!now || *now == start) return;
       auto self = weak.lock();
       if (self && self->config_.onResize) self->config_.onResize(resized, start, *now);
+    });
+  } else if (window && restored && !target) {
+    // A window manager that moves the window itself may keep the size the move began with and
+    // put it back over the restored one; once its move has ended the restored size stays.
+    loop.scheduleOnce(snapDelay, [weak, window, size = *restored] {
+      auto self = weak.lock();
+      const auto now = window->frame();
+      if (!self || !now) return;
+      if (std::abs(now->width - size.width) <= TiledWindows::tolerance &&
+          std::abs(now->height - size.height) <= TiledWindows::tolerance) {
+        return;
+      }
+      const Point location = self->platform_.screens != nullptr
+                                 ? self->platform_.screens->pointerLocation()
+                                 : Point{now->midX(), self->primaryHeight() - now->midY()};
+      const TPoint pointer{location.x, self->primaryHeight() - location.y};
+      // Not `setFrame`: the window is not snapped, so nothing is remembered for it.
+      window->setSize(size);
+      window->setPosition(TiledWindows::restoredOrigin(*now, size, pointer, false));
     });
   } else if (window && target) {
     loop.scheduleOnce(snapDelay, [weak, window, target = *target, zones = std::move(zones),

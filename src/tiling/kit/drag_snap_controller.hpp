@@ -137,6 +137,8 @@ class DragSnapController : public std::enable_shared_from_this<DragSnapControlle
   std::optional<Screen> targetScreen_;
   std::shared_ptr<AXWindow> resizeWindow_;
   std::optional<TRect> resizeStart_;
+  // The size a snapped window got back at the start of this drag.
+  std::optional<Size> restoredSize_;
   std::optional<SpanAnchor> spanAnchor_;
   // Read once a drag needs them and kept until it ends: the screens rarely change within one
   // drag, and asking the windowing system for them on every event is not free.

@@ -1,6 +1,7 @@
 #include "tiling/kit/overlay_windows.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tavorin {
 
@@ -16,24 +17,60 @@ double ZonePreviewView::numberFontSize(const TRect& zone) {
   return std::min(std::max(std::min(zone.width, zone.height) / 5, 18.0), 64.0);
 }
 
+void drawZone(Drawing& drawing, const Overlays& overlays, const TRect& zone, int number,
+              bool highlighted, bool showSize) {
+  using View = ZonePreviewView;
+  if (!(zone.width > View::minimumZoneExtent && zone.height > View::minimumZoneExtent)) return;
+  const Color accent = tilingAccentColor();
+  Path shape;
+  shape.addRoundedRect(zone.toRect(), View::cornerRadius);
+  drawing.fill(shape,
+               accent.withAlpha(highlighted ? View::highlightedFillOpacity : View::fillOpacity));
+  drawing.stroke(shape, accent.withAlpha(highlighted ? 1.0 : 0.8), highlighted ? 4 : 2);
+  const TextShadow shadow{Color::black().withAlpha(0.6), {0, 0}, 4};
+  const std::string text = std::to_string(number);
+  const double fontSize = View::numberFontSize(zone);
+  if (!showSize) {
+    drawing.text({.text = text,
+                  .box = zone.toRect(),
+                  .fontSize = fontSize,
+                  .weight = FontWeight::bold,
+                  .color = Color::white(),
+                  .alignment = TextAlignment::center,
+                  .shadow = shadow});
+    return;
+  }
+  // The number moves up by 10 points to make room for the size line below it.
+  const Size measured = overlays.measureText(text, fontSize, FontWeight::bold);
+  const double top = zone.midY() - measured.height / 2 - 10;
+  drawing.text({.text = text,
+                .box = {zone.x, top, zone.width, measured.height},
+                .fontSize = fontSize,
+                .weight = FontWeight::bold,
+                .color = Color::white(),
+                .alignment = TextAlignment::center,
+                .shadow = shadow});
+  // The sizes windows will get: the frames after the gap, rounded half away from zero.
+  const std::string size = std::to_string(static_cast<long long>(std::round(zone.width))) +
+                           " \u00d7 " +
+                           std::to_string(static_cast<long long>(std::round(zone.height)));
+  const Size sizeText = overlays.measureText(size, 13, FontWeight::medium);
+  drawing.text({.text = size,
+                .box = {zone.x, top + measured.height + 2, zone.width, sizeText.height},
+                .fontSize = 13,
+                .weight = FontWeight::medium,
+                .color = Color::white().withAlpha(0.9),
+                .alignment = TextAlignment::center,
+                .shadow = shadow});
+}
+
 Drawing ZonePreviewView::draw(const Overlays& overlays) const {
   const Color accent = tilingAccentColor();
   Drawing drawing;
   for (std::size_t i = 0; i < zones.size(); ++i) {
     const TRect& zone = zones[i];
-    if (!(zone.width > minimumZoneExtent && zone.height > minimumZoneExtent)) continue;
     const bool lit = highlighted.contains(static_cast<int>(i));
-    Path shape;
-    shape.addRoundedRect(zone.toRect(), cornerRadius);
-    drawing.fill(shape, accent.withAlpha(lit ? highlightedFillOpacity : fillOpacity));
-    drawing.stroke(shape, accent.withAlpha(lit ? 1.0 : 0.8), lit ? 4 : 2);
-    drawing.text({.text = std::to_string(i + 1),
-                  .box = zone.toRect(),
-                  .fontSize = numberFontSize(zone),
-                  .weight = FontWeight::bold,
-                  .color = Color::white(),
-                  .alignment = TextAlignment::center,
-                  .shadow = TextShadow{Color::black().withAlpha(0.6), {0, 0}, 4}});
+    drawZone(drawing, overlays, zone, static_cast<int>(i + 1), lit, false);
   }
   if (focus) {
     Path shape;

@@ -51,6 +51,12 @@ struct ZonePreviewView {
   static double numberFontSize(const TRect& zone);
 };
 
+// One zone as the window layout overlays draw it: a rounded rectangle in the accent colour
+// (stronger when highlighted) with its number in the middle and, with `showSize`, its width and
+// height below the number. Zones of 4 points or less across are left out.
+void drawZone(Drawing& drawing, const Overlays& overlays, const TRect& zone, int number,
+              bool highlighted, bool showSize);
+
 // The transparent overlay over one screen that shows a layout's zones while a window is dragged
 // (the zone under the pointer highlighted, or the target as a focus rectangle) and, for the
 // layout flash, a layout with its name. It never takes focus or clicks, sits above ordinary

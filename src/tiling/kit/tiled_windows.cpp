@@ -48,17 +48,22 @@ std::optional<Size> TiledWindows::takeRestoreSize(const AXWindow& window, Size c
   return entry.originalSize;
 }
 
+TPoint TiledWindows::restoredOrigin(const TRect& frame, Size restored, TPoint mouseAX,
+                                    bool keepVerticalRatio) {
+  const double fx = frame.width == 0 ? 0.5 : (mouseAX.x - frame.x) / frame.width;
+  const double dy = keepVerticalRatio && frame.height > 0
+                        ? (mouseAX.y - frame.y) / frame.height * restored.height
+                        : std::min(mouseAX.y - frame.y, std::max(restored.height - 10, 0.0));
+  return {std::round(mouseAX.x - fx * restored.width), std::round(mouseAX.y - dy)};
+}
+
 std::optional<TPoint> TiledWindows::restoreIfTiled(const std::shared_ptr<AXWindow>& window,
                                                    const TRect& frame, TPoint mouseAX,
                                                    bool keepVerticalRatio) {
   if (!window) return std::nullopt;
   auto restored = takeRestoreSize(*window, Size{frame.width, frame.height});
   if (!restored) return std::nullopt;
-  const double fx = frame.width == 0 ? 0.5 : (mouseAX.x - frame.x) / frame.width;
-  const double dy = keepVerticalRatio && frame.height > 0
-                        ? (mouseAX.y - frame.y) / frame.height * restored->height
-                        : std::min(mouseAX.y - frame.y, std::max(restored->height - 10, 0.0));
-  const TPoint origin{std::round(mouseAX.x - fx * restored->width), std::round(mouseAX.y - dy)};
+  const TPoint origin = restoredOrigin(frame, *restored, mouseAX, keepVerticalRatio);
   window->setSize(*restored);
   window->setPosition(origin);
   return origin;

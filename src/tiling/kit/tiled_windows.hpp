@@ -38,6 +38,11 @@ class TiledWindows {
   std::optional<TPoint> restoreIfTiled(const std::shared_ptr<AXWindow>& window, const TRect& frame,
                                        TPoint mouseAX, bool keepVerticalRatio);
 
+  // Where a window of `frame` gets its origin when it takes `restored` under `mouseAX` (the rule
+  // of `restoreIfTiled`).
+  static TPoint restoredOrigin(const TRect& frame, Size restored, TPoint mouseAX,
+                               bool keepVerticalRatio);
+
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:

@@ -445,17 +445,22 @@ void TilingManager::openEditor(bool newTemplate) {
                               [current] {
                                 if (auto self = current()) self->closeEditor();
                               }};
+  auto previous = windows_ ? AXWindow::focused(windows_) : nullptr;
   auto session = editors_(std::move(request));
   if (!session) return;
-  editor_ =
-      OpenEditor{std::shared_ptr<LayoutEditorSession>(std::move(session)), *screen, generation};
+  editor_ = OpenEditor{std::shared_ptr<LayoutEditorSession>(std::move(session)), *screen,
+                       generation, std::move(previous)};
 }
 
 void TilingManager::closeEditor() {
   if (!editor_) return;
   auto session = std::move(editor_->session);
+  auto previous = std::move(editor_->previous);
   editor_.reset();
   session->close();
+  if (previous && windows_) {
+    windows_->accessibility().performAction(previous->element(), ax::raiseAction);
+  }
   // The editor may be reporting a save or cancel right now: it goes away after that call ends.
   platform_.runLoop.post([keep = std::move(session)] {});
 }

@@ -159,6 +159,8 @@ class TilingManager : public std::enable_shared_from_this<TilingManager> {
     std::shared_ptr<LayoutEditorSession> session;
     Screen screen;
     std::uint64_t generation = 0;
+    // The window that had the focus before the editor took it; it gets it back.
+    std::shared_ptr<AXWindow> previous;
   };
   struct Flash {
     std::unique_ptr<ZonePreview> preview;

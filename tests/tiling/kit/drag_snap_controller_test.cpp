@@ -389,6 +389,42 @@ TEST_F(DragSnapTest, ASnappedWindowDraggedOutGetsItsOldSizeBackUnderThePointer) 
   }
 }
 
+TEST_F(DragSnapTest, TheOldSizeIsGivenAgainAfterTheDropWhenTheMoveKeptTheZoneSize) {
+  const AXElement notes = window({300, 200, 600, 400});
+  hold(control);
+  grab(notes, {500, 210});
+  dragTo({520, 260});
+  dragTo({300, 600});
+  release();
+  desktop.advance(0.05);
+  ASSERT_EQ(frameOf(notes), quad[2].toRect());
+
+  hold(0);
+  const TPoint grip{quad[2].x + quad[2].width / 4, quad[2].y + 10};
+  grab(notes, grip);
+  dragTo({grip.x + 30, grip.y - 40});
+  ASSERT_EQ(frameOf(notes).size(), (Size{600, 400}));
+  // A window manager whose move goes on with the size it began with puts the zone size back.
+  ax.setAttributeValue(notes, std::string(ax::size), quad[2].toRect().size());
+  dragTo({grip.x + 60, grip.y - 60});
+  release();
+  EXPECT_EQ(frameOf(notes).size(), quad[2].toRect().size());
+  desktop.advance(0.05);
+  const Rect now = frameOf(notes);
+  EXPECT_EQ(now.size(), (Size{600, 400}));
+  EXPECT_NEAR(now.y + 10, pointer.y, 1) << "the pointer stays on the title bar";
+  EXPECT_GE(pointer.x, now.x);
+  EXPECT_LT(pointer.x, now.x + now.width);
+  // The window is not remembered as snapped: the next drag leaves its size alone.
+  const TPoint again{now.x + 50, now.y + 10};
+  grab(notes, again);
+  dragTo({again.x + 40, again.y + 40});
+  EXPECT_EQ(frameOf(notes).size(), (Size{600, 400}));
+  release();
+  desktop.advance(0.1);
+  EXPECT_EQ(frameOf(notes).size(), (Size{600, 400}));
+}
+
 TEST_F(DragSnapTest, NearTheTopTheAssistantOffersEveryLayoutAndADropUsesTheZoneOfTheChosenOne) {
   const AXElement notes = window({300, 200, 400, 300});
   grab(notes, {500, 210});

@@ -94,7 +94,8 @@ TEST(OverlayRenderTest, TheZonePreviewTintsTheZonesAndStandsOutTheOneUnderThePoi
     const TRect& r = view.zones[static_cast<std::size_t>(zone)];
     const QPoint probe(static_cast<int>(r.x + 30), static_cast<int>(r.y + 30));
     const double alpha = zone == 2 ? 0.45 : 0.18;
-    EXPECT_TRUE(near(image.pixelColor(probe), over(before.pixelColor(probe), accent.withAlpha(alpha))))
+    EXPECT_TRUE(
+        near(image.pixelColor(probe), over(before.pixelColor(probe), accent.withAlpha(alpha))))
         << "zone " << zone;
   }
   // The menu bar's strip above the zones stays untouched.
@@ -154,7 +155,9 @@ TEST(OverlayRenderTest, TheSnapAssistantShowsThePillThenEveryLayoutWithTheZoneUn
   shoot("snap_assistant_pill.png");
 
   const auto g = SnapAssistant::geometry({0, 24, 1440, 816}, 0, layouts.size(), 60);
-  const TPoint overTheSecondColumn{g.miniatures[1].x + g.miniatures[1].width * 0.5,
+  // In the middle of the second layout's right column: its zones are drawn inset by 1.5 points,
+  // so the dividing line itself shows the dark panel between them.
+  const TPoint overTheSecondColumn{g.miniatures[1].x + g.miniatures[1].width * 0.75,
                                    g.miniatures[1].midY()};
   assistant.update({720, 40}, layouts, false, 60, 0, false);  // near the top: it opens
   const auto hit = assistant.update(overTheSecondColumn, layouts, false, 60, 0, false);
@@ -164,9 +167,8 @@ TEST(OverlayRenderTest, TheSnapAssistantShowsThePillThenEveryLayoutWithTheZoneUn
   const QColor lit = image.pixelColor(static_cast<int>(overTheSecondColumn.x * scale),
                                       static_cast<int>(overTheSecondColumn.y * scale));
   EXPECT_TRUE(near(lit, QColor::fromRgbF(0, 122.0f / 255, 1), 4)) << lit.name().toStdString();
-  const QColor pale =
-      image.pixelColor(static_cast<int>((g.miniatures[1].x + 6) * scale),
-                       static_cast<int>(overTheSecondColumn.y * scale));
+  const QColor pale = image.pixelColor(static_cast<int>((g.miniatures[1].x + 6) * scale),
+                                       static_cast<int>(overTheSecondColumn.y * scale));
   EXPECT_GT(pale.lightness(), 60);
   EXPECT_LT(pale.blue() - pale.red(), 40);
 }

@@ -637,5 +637,20 @@ TEST_F(TilingManagerTest, TheEditorOpensOnceSavesIntoTheStoreAndClosesWithItsScr
   desktop.settle();
 }
 
+TEST_F(TilingManagerTest, TheWindowThatHadTheFocusGetsItBackWhenTheEditorCloses) {
+  recordEditors();
+  manager->start(false);
+  const AXElement notes = focusedWindow({100, 100, 400, 300});
+  manager->openEditor(false);
+  ASSERT_TRUE(manager->isEditorOpen());
+  // Another window takes the focus while the editor is open (as the editor itself does).
+  ax.focusWindow(ax.addWindow(editorApp, {.title = "Other", .frame = {600, 100, 300, 300}}));
+  editors->requests[0].onCancel();
+  auto focused = AXWindow::focused(manager->windowServices());
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->element(), notes);
+  desktop.settle();
+}
+
 }  // namespace
 }  // namespace tavorin

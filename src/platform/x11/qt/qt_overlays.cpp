@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/x11/qt/overlay_shape.hpp"
+
 namespace tavorin::qt {
 
 namespace {
@@ -25,34 +27,6 @@ QRectF toQRect(const Rect& r) {
   return {r.x, r.y, r.width, r.height};
 }
 
-QPainterPath toQPath(const Path& path, FillRule rule) {
-  QPainterPath out;
-  out.setFillRule(rule == FillRule::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
-  for (const Path::Element& element : path.elements()) {
-    switch (element.type) {
-      case Path::ElementType::moveTo:
-        out.moveTo(element.point.x, element.point.y);
-        break;
-      case Path::ElementType::lineTo:
-        out.lineTo(element.point.x, element.point.y);
-        break;
-      case Path::ElementType::close:
-        out.closeSubpath();
-        break;
-      case Path::ElementType::rectangle:
-        out.addRect(toQRect(element.rect));
-        break;
-      case Path::ElementType::roundedRectangle:
-        out.addRoundedRect(toQRect(element.rect), element.radius, element.radius);
-        break;
-      case Path::ElementType::ellipse:
-        out.addEllipse(toQRect(element.rect));
-        break;
-    }
-  }
-  return out;
-}
-
 QFont::Weight toQWeight(FontWeight weight) {
   switch (weight) {
     case FontWeight::regular:
@@ -65,12 +39,6 @@ QFont::Weight toQWeight(FontWeight weight) {
       return QFont::Bold;
   }
   return QFont::Normal;
-}
-
-QFont sizedFont(QFont font, double fontSize, FontWeight weight) {
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
-  font.setWeight(toQWeight(weight));
-  return font;
 }
 
 // Spreads `alpha` (width × height) by three box blurs, which come close to a Gaussian blur with
@@ -120,8 +88,8 @@ void paintShadow(QPainter& painter, const QFont& font, const QRectF& box, Qt::Al
                             .boundingRect(shifted, static_cast<int>(alignment), text)
                             .adjusted(-margin, -margin, margin, margin);
   const QTransform& transform = painter.worldTransform();
-  const double scale = std::max(1.0, painter.device()->devicePixelRatioF() *
-                                         std::hypot(transform.m11(), transform.m12()));
+  const double scale = std::max(
+      1.0, painter.device()->devicePixelRatioF() * std::hypot(transform.m11(), transform.m12()));
   const int width = static_cast<int>(std::ceil(bounds.width() * scale));
   const int height = static_cast<int>(std::ceil(bounds.height() * scale));
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return;
@@ -164,23 +132,10 @@ void paintText(QPainter& painter, const DrawText& text) {
   const QFont font = sizedFont(painter.font(), text.fontSize, text.weight);
   painter.setFont(font);
   const QRectF box = toQRect(text.box);
-  const QString elided = QFontMetricsF(font).elidedText(QString::fromStdString(text.text),
-                                                        Qt::ElideMiddle, box.width());
-  Qt::Alignment alignment = Qt::AlignVCenter;
-  switch (text.alignment) {
-    case TextAlignment::leading:
-      alignment |= Qt::AlignLeft;
-      break;
-    case TextAlignment::center:
-      alignment |= Qt::AlignHCenter;
-      break;
-    case TextAlignment::trailing:
-      alignment |= Qt::AlignRight;
-      break;
-  }
-  if (text.shadow) paintShadow(painter, font, box, alignment, elided, *text.shadow);
+  const TextLayout layout = layoutText(text, font);
+  if (text.shadow) paintShadow(painter, font, box, layout.alignment, layout.text, *text.shadow);
   painter.setPen(toQColor(text.color));
-  painter.drawText(box, alignment, elided);
+  painter.drawText(box, layout.alignment, layout.text);
 }
 
 // The global coordinate space of the services has its origin at the bottom-left corner of the
@@ -204,7 +159,20 @@ class OverlayWidget final : public QWidget {
   }
   void setDrawing(Drawing drawing) {
     drawing_ = std::move(drawing);
+    applyShape();
     update();
+  }
+
+  // Translucent with a compositing manager, shaped to the drawing without one.
+  void applyShape() {
+    if (CompositorWatch::shared().isActive()) {
+      if (!mask().isEmpty()) clearMask();
+      return;
+    }
+    QRegion region = drawnRegion(drawing_, font());
+    // An empty mask would mean no mask at all: one corner pixel stands for nothing drawn.
+    if (region.isEmpty()) region = QRegion(0, 0, 1, 1);
+    setMask(region);
   }
 
  protected:
@@ -230,7 +198,10 @@ std::vector<QtOverlayPanel*>& shownPanels() {
 
 class QtOverlayPanel final : public OverlayPanel {
  public:
-  QtOverlayPanel() { applyFlags(); }
+  QtOverlayPanel() {
+    applyFlags();
+    compositor_ = CompositorWatch::shared().observe([this] { widget_.applyShape(); });
+  }
   ~QtOverlayPanel() override { std::erase(shownPanels(), this); }
 
   void setFrame(Rect frame) override {
@@ -279,9 +250,63 @@ class QtOverlayPanel final : public OverlayPanel {
   Rect frame_;
   int level_ = 0;
   bool ignoresMouse_ = false;
+  Subscription compositor_;
 };
 
 }  // namespace
+
+QPainterPath toQPainterPath(const Path& path, FillRule rule) {
+  QPainterPath out;
+  out.setFillRule(rule == FillRule::evenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  for (const Path::Element& element : path.elements()) {
+    switch (element.type) {
+      case Path::ElementType::moveTo:
+        out.moveTo(element.point.x, element.point.y);
+        break;
+      case Path::ElementType::lineTo:
+        out.lineTo(element.point.x, element.point.y);
+        break;
+      case Path::ElementType::close:
+        out.closeSubpath();
+        break;
+      case Path::ElementType::rectangle:
+        out.addRect(toQRect(element.rect));
+        break;
+      case Path::ElementType::roundedRectangle:
+        out.addRoundedRect(toQRect(element.rect), element.radius, element.radius);
+        break;
+      case Path::ElementType::ellipse:
+        out.addEllipse(toQRect(element.rect));
+        break;
+    }
+  }
+  return out;
+}
+
+QFont sizedFont(QFont font, double fontSize, FontWeight weight) {
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(fontSize))));
+  font.setWeight(toQWeight(weight));
+  return font;
+}
+
+TextLayout layoutText(const DrawText& text, const QFont& font) {
+  TextLayout layout;
+  layout.text = QFontMetricsF(font).elidedText(QString::fromStdString(text.text), Qt::ElideMiddle,
+                                               text.box.width);
+  layout.alignment = Qt::AlignVCenter;
+  switch (text.alignment) {
+    case TextAlignment::leading:
+      layout.alignment |= Qt::AlignLeft;
+      break;
+    case TextAlignment::center:
+      layout.alignment |= Qt::AlignHCenter;
+      break;
+    case TextAlignment::trailing:
+      layout.alignment |= Qt::AlignRight;
+      break;
+  }
+  return layout;
+}
 
 void paint(QPainter& painter, const Drawing& drawing) {
   painter.save();
@@ -289,7 +314,7 @@ void paint(QPainter& painter, const Drawing& drawing) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   for (const DrawOperation& operation : drawing.operations) {
     if (const auto* fill = std::get_if<FillPath>(&operation)) {
-      painter.fillPath(toQPath(fill->path, fill->rule), toQColor(fill->color));
+      painter.fillPath(toQPainterPath(fill->path, fill->rule), toQColor(fill->color));
     } else if (const auto* stroke = std::get_if<StrokePath>(&operation)) {
       QPen pen(toQColor(stroke->color), stroke->lineWidth, Qt::SolidLine, Qt::RoundCap,
                Qt::RoundJoin);
@@ -302,7 +327,7 @@ void paint(QPainter& painter, const Drawing& drawing) {
         pen.setDashPattern(pattern);
         pen.setCapStyle(Qt::FlatCap);
       }
-      painter.strokePath(toQPath(stroke->path, FillRule::nonZero), pen);
+      painter.strokePath(toQPainterPath(stroke->path, FillRule::nonZero), pen);
     } else if (const auto* text = std::get_if<DrawText>(&operation)) {
       paintText(painter, *text);
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRegion>
+#include <functional>
+#include <memory>
+
+#include "platform/drawing.hpp"
+#include "platform/signal.hpp"
+
+class QFont;
+
+namespace tavorin::qt {
+
+// Without a compositing manager the X server cannot blend a window with what lies below it:
+// every pixel of an overlay, transparent or not, hides the desktop. Such overlays are shaped to
+// what they draw instead. This is the part of `drawing` that is kept then: strokes, text (the
+// glyphs, not their shadows) and fills of at least `minimumFillAlpha`; fainter fills would only
+// show as dark sheets, so their outlines stand for them.
+QRegion drawnRegion(const Drawing& drawing, const QFont& font, double minimumFillAlpha = 0.3);
+
+// Whether a compositing manager runs on the display Qt draws on (an owner of the `_NET_WM_CM_Sn`
+// selection of its screen), kept up to date through XFixes selection events. Off X11 (the
+// offscreen platform of tests) panels count as composited.
+class CompositorWatch {
+ public:
+  static CompositorWatch& shared();
+  virtual ~CompositorWatch() = default;
+  virtual bool isActive() const = 0;
+  // `changed` runs on the main thread after a compositing manager started or stopped.
+  [[nodiscard]] virtual Subscription observe(std::function<void()> changed) = 0;
+};
+
+}  // namespace tavorin::qt
