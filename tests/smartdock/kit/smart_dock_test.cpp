@@ -55,8 +55,7 @@ struct Scene {
   }
 
   // Lets time pass until `condition` holds; the seconds that took, or nothing within `limit`.
-  std::optional<Seconds> secondsUntil(const std::function<bool()>& condition,
-                                      Seconds limit = 4) {
+  std::optional<Seconds> secondsUntil(const std::function<bool()>& condition, Seconds limit = 4) {
     const Seconds start = desktop.clock.uptime();
     while (!condition()) {
       if (desktop.clock.uptime() - start > limit) return std::nullopt;
@@ -74,12 +73,15 @@ struct Scene {
 
 class SmartDockTest : public ::testing::Test, public Scene {};
 
-// The time a decision takes once the window moved: its delay, plus up to one sampling interval
-// until the change is first seen.
+// The time a decision takes once the window moved: up to one sampling interval until the change
+// is first seen, then its delay rounded up to whole sampling intervals (0.5 s is decided at the
+// fourth sample, 0.6 s after the first).
 void expectDelay(const std::optional<Seconds>& took, Seconds delay) {
   ASSERT_TRUE(took.has_value());
   EXPECT_GE(*took, delay - slack);
-  EXPECT_LE(*took, delay + SmartDock::tickInterval + step + slack);
+  const Seconds sampled =
+      std::ceil(delay / SmartDock::tickInterval - slack) * SmartDock::tickInterval;
+  EXPECT_LE(*took, sampled + SmartDock::tickInterval + step + slack);
 }
 
 TEST_F(SmartDockTest, AWindowOnTheDockHidesItAfterTheHideDelayAndLeavingShowsItAfterTheShowDelay) {
@@ -300,10 +302,10 @@ TEST_F(SmartDockTest, TheDockIsFoundAtEachEdgeItCanSitAt) {
   const Rect full{0, 0, 1440, 900};
   struct Case {
     const char* orientation;
-    Rect visible;       // bottom-left origin
-    Rect list;          // global
-    Rect touching;      // a window at that edge
-    Rect elsewhere;     // a window at another edge
+    Rect visible;    // bottom-left origin
+    Rect list;       // global
+    Rect touching;   // a window at that edge
+    Rect elsewhere;  // a window at another edge
     Rect expectedFrame;
   };
   const Case cases[] = {
