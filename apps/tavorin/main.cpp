@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   parts.features.pointer =
       std::make_shared<PointerFeatureAdapter>(PointerLocator::create(desktop.platform()));
+  parts.features.smartDock =
+      std::make_shared<SmartDockFeatureAdapter>(SmartDock::create(desktop.platform()));
   // The folder previewer is offered to file managers through a desktop entry of the user's.
   const auto registration = std::make_shared<FolderPreviewRegistration>(
       xdgDataHome(process) / "applications", previewerProgram());
