@@ -76,17 +76,21 @@ bool AutoHideSwitch::set(bool on) {
       continue;
     }
     std::optional<Saved> saved = savedOf(all, key);
-    // Changed by the user since it was written: what they have now is what to give back.
-    if (saved && saved->written != *current) saved.reset();
-
     if (saved && adapter_.means(saved->original) == on) {
-      if (*current != saved->original) {
-        stored = adapter_.write(target, saved->original) && stored;
+      // Back to the user's own meaning: as it was, unless they edited it meanwhile; then their
+      // edits stay and only the hiding is switched back.
+      DockRawValue next = saved->original;
+      if (saved->written != *current) next = adapter_.switched(*current, on);
+      if (saved->written != *current && adapter_.means(*current) == on) next = *current;
+      if (next != *current) {
+        stored = adapter_.write(target, next) && stored;
         changed = true;
       }
       all.erase(key);
       continue;
     }
+    // Changed by the user since it was written: what they have now is what to give back.
+    if (saved && saved->written != *current) saved.reset();
     if (!saved) all.erase(key);
     if (adapter_.means(*current) == on) continue;
     const DockRawValue next = adapter_.switched(*current, on);
