@@ -24,8 +24,7 @@ X11WindowList::X11WindowList(Connection& connection, std::function<Point()> orig
 std::vector<X11WindowList::Client> X11WindowList::clients() {
   const Deadline deadline = deadlineIn(timeout);
   Connection& c = connection_;
-  auto stackingCookie =
-      requestProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), 4096);
+  auto stackingCookie = requestProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), 4096);
   auto desktopCookie = requestProperty(c, c.root(), c.atom(Atom::_NET_CURRENT_DESKTOP), 1);
   auto stackingReply = c.reply<xcb_get_property_reply_t>(stackingCookie.sequence, deadline);
   auto desktopReply = c.reply<xcb_get_property_reply_t>(desktopCookie.sequence, deadline);
@@ -99,10 +98,9 @@ std::vector<X11WindowList::Client> X11WindowList::clients() {
       bottom = (*values)[3];
     }
     const double border = geometry->border_width;
-    client.frame = Rect{position->dst_x - border - left - origin.x,
-                        position->dst_y - border - top - origin.y,
-                        geometry->width + 2 * border + left + right,
-                        geometry->height + 2 * border + top + bottom};
+    client.frame = Rect{
+        position->dst_x - border - left - origin.x, position->dst_y - border - top - origin.y,
+        geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom};
 
     bool onCurrentDesktop = true;
     if (auto values = propertyValues32(desktop.get());
@@ -156,6 +154,7 @@ std::vector<WindowInfo> X11WindowList::onScreenWindows() {
     info.ownerName = client.className;
     info.alpha = client.opacity.value_or(1.0);
     info.bounds = client.frame;
+    info.number = client.window;
     result.push_back(std::move(info));
   }
   return result;

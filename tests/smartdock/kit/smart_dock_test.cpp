@@ -213,6 +213,41 @@ TEST_F(SmartDockTest, OnlyOrdinaryVisibleWindowsOfOtherProgramsHideTheDock) {
   expectDelay(secondsUntil([&] { return hidden(); }), 0.3);
 }
 
+TEST_F(SmartDockTest, AWindowThatOnlyGrewIntoTheStripTheHiddenDockFreedDoesNotKeepItHidden) {
+  struct Case {
+    const char* name;
+    Rect whileHidden;  // where the maximised window is once the Dock hid
+    bool staysHidden;
+  };
+  // Maximised above the Dock's strip (which starts at 830).
+  const Rect maximised{0, 25, 1440, 805};
+  const Case cases[] = {
+      {"grown into the freed strip", {0, 25, 1440, 875}, false},
+      {"moved onto the Dock", {0, 95, 1440, 805}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    const auto browser =
+        scene.desktop.windowList.addWindow({windowLayer::normal, 600, "Browser", 1.0, maximised});
+    auto dock = scene.started();
+    scene.desktop.advance(1.0);
+    scene.moveWindow(Scene::onDock);
+    ASSERT_TRUE(scene.secondsUntil([&] { return scene.hidden(); }));
+    // The window manager hands the strip to the maximised window.
+    scene.desktop.windowList.setBounds(browser, c.whileHidden);
+    scene.moveWindow(Scene::awayFromDock);
+    const auto shown = scene.secondsUntil([&] { return !scene.hidden(); }, 2.0);
+    EXPECT_EQ(!shown.has_value(), c.staysHidden);
+    if (c.staysHidden) continue;
+    // Shown again, the window is maximised above the strip again and nothing flaps.
+    scene.desktop.windowList.setBounds(browser, maximised);
+    scene.desktop.dock.clearCalls();
+    scene.desktop.advance(3.0);
+    EXPECT_TRUE(scene.desktop.dock.calls(Kind::setAutoHide).empty());
+  }
+}
+
 TEST(SmartDockWindowFramesTest, EachRuleOfTheWindowListIsAppliedAtItsLimit) {
   const Rect big{0, 0, 500, 400};
   struct Case {
