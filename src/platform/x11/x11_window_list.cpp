@@ -19,9 +19,43 @@ X11WindowList::X11WindowList(Connection& connection, std::function<Point()> orig
     : connection_(connection), origin_(std::move(origin)) {
   opacity_ = connection_.internAtom("_NET_WM_WINDOW_OPACITY", deadlineIn(timeout));
   stateBelow_ = connection_.internAtom("_NET_WM_STATE_BELOW", deadlineIn(timeout));
+  events_ = connection_.addEventHandler([this](const xcb_generic_event_t& event) {
+    if (changesWindows(event)) changed_ = true;
+  });
+}
+
+bool X11WindowList::changesWindows(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+    case XCB_PROPERTY_NOTIFY:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::vector<X11WindowList::Client> X11WindowList::clients() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool fresh = cache_ && !changed_ &&
+                     now - cachedAt_ < std::chrono::duration<double>(maxAge) &&
+                     !connection_.hasQueuedEventSince(cacheSerial_, changesWindows);
+  if (fresh) return *cache_;
+  // Taken before the requests, so that a change while they are answered counts next time.
+  changed_ = false;
+  cacheSerial_ = connection_.eventSerial();
+  cachedAt_ = now;
+  cache_ = readClients();
+  return *cache_;
+}
+
+std::vector<X11WindowList::Client> X11WindowList::readClients() {
   const Deadline deadline = deadlineIn(timeout);
   Connection& c = connection_;
   auto stackingCookie = requestProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), 4096);
