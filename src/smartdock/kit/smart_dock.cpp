@@ -174,7 +174,6 @@ Rect SmartDock::contactFrame(const WindowInfo& window) const {
 
 void SmartDock::measureDock(Seconds now) {
   lastFrameRefresh_ = now;
-  refreshPrimaryHeight();
   const auto exact = DockGeometry::accessibilityFrame(platform_);
   const auto estimate = DockGeometry::screenEdgeFrame(platform_);
   if (!exact) {
