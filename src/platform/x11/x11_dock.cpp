@@ -84,9 +84,18 @@ std::optional<X11Dock::Edge> X11Dock::edgeOf(const X11WindowList::Client& client
 }
 
 std::optional<X11Dock::Panel> X11Dock::panel() {
+  std::vector<X11WindowList::Client> clients = windows_.clients();
+  // The windows have not changed since the last answer: it stands.
+  if (panelGeneration_ == windows_.generation()) return panel_;
+  panelGeneration_ = windows_.generation();
+  panel_ = findPanel(std::move(clients));
+  return panel_;
+}
+
+std::optional<X11Dock::Panel> X11Dock::findPanel(std::vector<X11WindowList::Client> clients) {
   const xcb_atom_t dockType = connection_.atom(Atom::_NET_WM_WINDOW_TYPE_DOCK);
   std::vector<X11WindowList::Client> panels;
-  for (X11WindowList::Client& client : windows_.clients()) {
+  for (X11WindowList::Client& client : clients) {
     if (client.onScreen &&
         std::find(client.types.begin(), client.types.end(), dockType) != client.types.end()) {
       panels.push_back(std::move(client));

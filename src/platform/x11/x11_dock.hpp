@@ -65,6 +65,7 @@ class X11Dock final : public Dock {
   std::optional<Rect> itemListFrame() override;
 
  private:
+  std::optional<Panel> findPanel(std::vector<X11WindowList::Client> clients);
   std::optional<Edge> edgeOf(const X11WindowList::Client& client,
                              const xcb_get_property_reply_t* partial,
                              const xcb_get_property_reply_t* strut);
@@ -73,6 +74,9 @@ class X11Dock final : public Dock {
   X11WindowList& windows_;
   Screens& screens_;
   std::filesystem::path backupFile_;
+  // The last answer of `panel()` and the window list reading it came from.
+  std::optional<Panel> panel_;
+  std::optional<std::uint64_t> panelGeneration_;
   std::unique_ptr<DockAdapter> adapter_;
   // The panel the adapter was made for: its class and process.
   std::string adapterClass_;

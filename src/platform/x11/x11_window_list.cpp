@@ -52,6 +52,7 @@ std::vector<X11WindowList::Client> X11WindowList::clients() {
   cacheSerial_ = connection_.eventSerial();
   cachedAt_ = now;
   cache_ = readClients();
+  ++generation_;
   return *cache_;
 }
 

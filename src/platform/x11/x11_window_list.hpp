@@ -42,6 +42,8 @@ class X11WindowList final : public WindowList {
   // server only after the windows changed (as the events of the root window and of the windows
   // tell) or when the last reading is `maxAge` old; otherwise the last reading, at no cost.
   std::vector<Client> clients();
+  // Counts the readings from the server: unchanged, the last `clients()` are still current.
+  std::uint64_t generation() const { return generation_; }
   // The layer of a window of these types and states, as the window server numbers layers.
   std::int64_t layerOf(const Client& client) const;
 
@@ -62,6 +64,7 @@ class X11WindowList final : public WindowList {
   std::optional<std::vector<Client>> cache_;
   bool changed_ = true;
   std::uint64_t cacheSerial_ = 0;
+  std::uint64_t generation_ = 0;
   std::chrono::steady_clock::time_point cachedAt_;
 };
 

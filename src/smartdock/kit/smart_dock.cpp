@@ -174,8 +174,11 @@ Rect SmartDock::contactFrame(const WindowInfo& window) const {
 
 void SmartDock::measureDock(Seconds now) {
   lastFrameRefresh_ = now;
-  const auto exact = DockGeometry::accessibilityFrame(platform_);
-  const auto estimate = DockGeometry::screenEdgeFrame(platform_);
+  // Read once for both: reading the screens costs the desktop a round of requests.
+  std::vector<Screen> screens;
+  if (platform_.screens != nullptr) screens = platform_.screens->screens();
+  const auto exact = DockGeometry::accessibilityFrame(platform_, screens);
+  const auto estimate = DockGeometry::screenEdgeFrame(platform_, screens);
   if (!exact) {
     // Neither: the frame measured before stays.
     if (estimate) {
