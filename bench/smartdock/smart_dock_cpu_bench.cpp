@@ -3,7 +3,10 @@
 // back and forth (moved every 16 ms, as a pointer drag moves it), each for the given seconds.
 // Printed as a share of one core (user and system time of the program over the wall time).
 //
-//   smart_dock_cpu_bench [seconds]     (needs an X server with an EWMH window manager and tint2)
+//   smart_dock_cpu_bench [seconds] [--without-smart-dock]
+//
+// (needs an X server with an EWMH window manager and tint2). With --without-smart-dock the
+// feature is switched off, which gives the program's own share for comparison.
 
 #include <unistd.h>
 
@@ -63,6 +66,7 @@ std::optional<double> share(pid_t pid, double seconds, During during) {
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
+  const bool withSmartDock = !(argc > 2 && std::string(argv[2]) == "--without-smart-dock");
   if (auto reason = x11::testing::missingDisplayReason(); !reason.empty()) {
     std::fprintf(stderr, "smart_dock_cpu_bench: %s\n", reason.c_str());
     return 1;
@@ -78,6 +82,10 @@ int main(int argc, char** argv) {
   writeFileAtomically(home / "tint2rc",
                       "panel_items = T\npanel_position = bottom center horizontal\n"
                       "panel_size = 100% 40\nstrut_policy = follow_size\n");
+  if (!withSmartDock) {
+    writeFileAtomically(home / "config" / "tavorin" / "org.tavorin.Tavorin.json",
+                        "{\"tavorin.smartDockEnabled\": false}\n");
+  }
   int status = 0;
   {
     testing::ChildProcess tint2("/usr/bin/tint2", {"-c", (home / "tint2rc").string()}, {});
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "smart_dock_cpu_bench: the program ended during the measurement\n");
         status = 1;
       } else {
-        std::printf("Smart Dock on, tint2 panel, %d windows, %.0f s each:\n", windowCount, seconds);
+        std::printf("Smart Dock %s, tint2 panel, %d windows, %.0f s each:\n",
+                    withSmartDock ? "on" : "off", windowCount, seconds);
         std::printf("  idle:             %6.3f %% of one core (target < 0.2 %%)\n", *idle);
         std::printf("  dragging a window: %6.3f %% of one core (target < 1 %%)\n", *dragging);
       }
