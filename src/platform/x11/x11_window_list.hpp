@@ -50,7 +50,7 @@ class X11WindowList final : public WindowList {
   std::vector<WindowInfo> onScreenWindows() override;
 
   static constexpr double timeout = 2.0;
-  static constexpr double maxAge = 2.0;
+  static constexpr double maxAge = 5.0;
 
  private:
   std::vector<Client> readClients();
