@@ -5,6 +5,7 @@
 #include "app/features.hpp"
 #include "cut_paste_feature.hpp"
 #include "pointer/kit/pointer_locator.hpp"
+#include "smartdock/kit/smart_dock.hpp"
 #include "tiling/kit/tiling_manager.hpp"
 
 namespace tavorin {
@@ -44,6 +45,19 @@ class PointerFeatureAdapter final : public PointerFeature {
 
  private:
   std::shared_ptr<PointerLocator> locator_;
+};
+
+// Smart Dock Hiding as the shell sees it.
+class SmartDockFeatureAdapter final : public SmartDockFeature {
+ public:
+  explicit SmartDockFeatureAdapter(std::shared_ptr<SmartDock> dock) : dock_(std::move(dock)) {}
+  bool isRunning() const override { return dock_->isRunning(); }
+  void start() override { dock_->start(); }
+  void stop() override { dock_->stop(); }
+  bool isAvailable() const override { return dock_->isAvailable(); }
+
+ private:
+  std::shared_ptr<SmartDock> dock_;
 };
 
 }  // namespace tavorin

@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   auto pointer = PointerLocator::create(desktop.platform());
   parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);
+  parts.features.smartDock =
+      std::make_shared<SmartDockFeatureAdapter>(SmartDock::create(desktop.platform()));
   // The folder previewer is offered to the file managers found on the machine, each through
   // its own mechanism (see FolderPreviewRegistration).
   const auto registration = std::make_shared<FolderPreviewRegistration>(

@@ -80,6 +80,9 @@ class SmartDockFeature {
   virtual bool isRunning() const = 0;
   virtual void start() = 0;
   virtual void stop() = 0;
+  // Whether the desktop has a dock or panel whose hiding the feature can switch; without one it
+  // does nothing and says so.
+  virtual bool isAvailable() const { return true; }
 };
 
 struct Features {

@@ -43,7 +43,8 @@ StatusMenu::StatusMenu(AppDelegate& controller) : controller_(controller) {
   pointerItem_->symbol = "cursorarrow.rays";
   pointerItem_->action = action(&AppDelegate::togglePointer);
   smartDockItem_->symbol = "dock.rectangle";
-  smartDockItem_->action = action(&AppDelegate::toggleSmartDock);
+  smartDockAction_ = action(&AppDelegate::toggleSmartDock);
+  smartDockItem_->action = smartDockAction_;
   if (features.cutPaste) {
     menu_->add(cutPasteItem_);
     menu_->add(cutPasteCancelItem_);
@@ -138,6 +139,14 @@ void StatusMenu::menuNeedsUpdate() {
     smartDockItem_->title = L("Smart Dock Hiding");
     smartDockItem_->isChecked = smartDock->isRunning();
     smartDockItem_->toolTip = L("Hide the Dock while a window touches it");
+    // Nothing to switch: the line says why and cannot be chosen, unless the feature still runs
+    // (then it can be switched off).
+    if (!smartDock->isRunning() && !smartDock->isAvailable()) {
+      smartDockItem_->toolTip = L("no supported dock or panel found");
+      smartDockItem_->action = nullptr;
+    } else {
+      smartDockItem_->action = smartDockAction_;
+    }
   }
 
   preferencesItem_->title = L("Settings…");

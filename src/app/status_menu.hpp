@@ -40,6 +40,7 @@ class StatusMenu {
   std::shared_ptr<MenuItem> folderPreviewItem_ = std::make_shared<MenuItem>();
   std::shared_ptr<MenuItem> pointerItem_ = std::make_shared<MenuItem>();
   std::shared_ptr<MenuItem> smartDockItem_ = std::make_shared<MenuItem>();
+  std::function<void()> smartDockAction_;
   std::shared_ptr<MenuItem> tilingItem_;
   std::shared_ptr<MenuItem> tilingToggleItem_ = std::make_shared<MenuItem>();
   std::shared_ptr<MenuItem> preferencesItem_ = std::make_shared<MenuItem>();

@@ -23,7 +23,8 @@ inline constexpr std::int64_t dragging = 500;
 }  // namespace windowLayer
 
 // One entry of the window list: the values of "kCGWindowLayer", "kCGWindowOwnerPID",
-// "kCGWindowOwnerName", "kCGWindowAlpha" and "kCGWindowBounds". Any of them may be missing.
+// "kCGWindowOwnerName", "kCGWindowAlpha", "kCGWindowBounds" and "kCGWindowNumber". Any of them
+// may be missing.
 struct WindowInfo {
   std::optional<std::int64_t> layer;
   std::optional<ProcessId> ownerPID;
@@ -31,6 +32,8 @@ struct WindowInfo {
   std::optional<double> alpha;
   // Global coordinates: origin at the top-left of the primary screen, y down.
   std::optional<Rect> bounds;
+  // The window's identity for as long as it exists.
+  std::optional<std::uint64_t> number = std::nullopt;
   bool operator==(const WindowInfo&) const = default;
 };
 

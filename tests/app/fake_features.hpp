@@ -117,8 +117,12 @@ class FakeSmartDock final : public SmartDockFeature {
     if (onStop) onStop();
   }
 
+  bool isAvailable() const override { return available; }
+
   // Stopping restores what the feature changed, which writes preferences.
   std::function<void()> onStop;
+  // Whether the desktop has a dock or panel to switch.
+  bool available = true;
 
  private:
   Journal& journal_;

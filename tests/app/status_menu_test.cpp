@@ -166,6 +166,24 @@ TEST_F(StatusMenuTest, PointerTooltipSaysHowToCallTheHighlight) {
   EXPECT_EQ(item("Pointer Locator")->toolTip, "");
 }
 
+TEST_F(StatusMenuTest, SmartDockLineSaysWhenNoDockCanBeSwitched) {
+  smartDock->available = false;
+  desktop.standardDefaults.setBool("tavorin.smartDockEnabled", false);
+  launch();
+  auto line = item("Smart Dock Hiding");
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->toolTip, "no supported dock or panel found");
+  EXPECT_FALSE(line->isEnabled());
+
+  // A panel turned up: the line works again.
+  smartDock->available = true;
+  line = item("Smart Dock Hiding");
+  EXPECT_EQ(line->toolTip, "Hide the Dock while a window touches it");
+  ASSERT_TRUE(line->isEnabled());
+  line->action();
+  EXPECT_TRUE(smartDock->isRunning());
+}
+
 TEST_F(StatusMenuTest, StoppedWindowLayoutOffersTurnOnThenGetsItsOwnSubmenuBack) {
   desktop.standardDefaults.setBool("tavorin.tilingEnabled", false);
   launch();

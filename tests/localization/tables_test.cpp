@@ -109,7 +109,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
       {Group::folderPreview, 17, {}},
       {Group::pointer, 27, {}},
       {Group::tiling, 57, {{"de", 59}, {"tr", 60}}},
-      {Group::smartDock, 14, {}},
+      {Group::smartDock, 15, {}},
   };
   for (const auto& [group, entries, exceptions] : expected) {
     for (const auto code : Tables::languages) {
@@ -127,7 +127,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
 
 TEST(TablesTest, MergingJoinsAllGroupsOfOneLanguage) {
   for (const auto code : Tables::languages) {
-    const std::size_t expected = code == "de" ? 206 : code == "tr" ? 208 : 204;
+    const std::size_t expected = code == "de" ? 207 : code == "tr" ? 209 : 205;
     EXPECT_EQ(Tables::merged(code).size(), expected) << code;
   }
   EXPECT_TRUE(Tables::merged("en").empty());

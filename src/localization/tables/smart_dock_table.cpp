@@ -22,6 +22,7 @@ constexpr TranslationEntry tr[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Gizleme gecikmesi: Dock gizlenmeden önce bir pencerenin ona ne kadar süre değmesi gerektiği. Gösterme gecikmesi: Son pencere uzaklaştıktan sonra Dock'un ne kadar beklediği."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Erişilebilirlik izni olmadan ekranın Dock tarafındaki kenarının tamamı Dock sayılır."},
     {"%d pt", "%d nk"},
+    {"no supported dock or panel found", "desteklenen bir dock ya da panel bulunamadı"},
 };
 
 constexpr TranslationEntry de[] = {
@@ -39,6 +40,7 @@ constexpr TranslationEntry de[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Verzögerung beim Ausblenden: wie lange ein Fenster das Dock berühren muss, bevor es ausgeblendet wird. Verzögerung beim Einblenden: wie lange das Dock wartet, nachdem sich das letzte Fenster entfernt hat."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Ohne die Berechtigung für Bedienungshilfen zählt der gesamte Dock-Rand des Bildschirms als Dock."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "kein unterstütztes Dock oder Panel gefunden"},
 };
 
 constexpr TranslationEntry fr[] = {
@@ -56,6 +58,7 @@ constexpr TranslationEntry fr[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Délai de masquage : durée pendant laquelle une fenêtre doit toucher le Dock avant qu'il ne se masque. Délai d'affichage : temps d'attente du Dock après l'éloignement de la dernière fenêtre."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Sans l'autorisation d'accessibilité, tout le bord de l'écran où se trouve le Dock compte comme le Dock."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "aucun dock ni panneau pris en charge trouvé"},
 };
 
 constexpr TranslationEntry es[] = {
@@ -73,6 +76,7 @@ constexpr TranslationEntry es[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Retardo al ocultar: cuánto tiempo debe tocar una ventana el Dock antes de que se oculte. Retardo al mostrar: cuánto espera el Dock después de que se aleje la última ventana."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Sin el permiso de accesibilidad, todo el borde de la pantalla donde está el Dock cuenta como Dock."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "no se encontró ningún dock o panel compatible"},
 };
 
 constexpr TranslationEntry it[] = {
@@ -90,6 +94,7 @@ constexpr TranslationEntry it[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Ritardo occultamento: per quanto tempo una finestra deve toccare il Dock prima che si nasconda. Ritardo visualizzazione: quanto attende il Dock dopo che l'ultima finestra si è allontanata."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Senza l'autorizzazione di accessibilità, l'intero bordo dello schermo su cui si trova il Dock conta come Dock."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "nessun dock o pannello supportato trovato"},
 };
 
 
@@ -108,6 +113,7 @@ constexpr TranslationEntry ptBR[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Atraso para ocultar: quanto tempo uma janela precisa tocar o Dock antes que ele se oculte. Atraso para mostrar: quanto tempo o Dock espera depois que a última janela se afasta."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Sem a permissão de acessibilidade, toda a borda da tela onde fica o Dock conta como Dock."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "nenhum dock ou painel compatível encontrado"},
 };
 
 constexpr TranslationEntry nl[] = {
@@ -125,6 +131,7 @@ constexpr TranslationEntry nl[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Vertraging verbergen: hoelang een venster het Dock moet raken voordat het verdwijnt. Vertraging tonen: hoelang het Dock wacht nadat het laatste venster is weggegaan."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Zonder toestemming voor toegankelijkheid telt de hele schermrand met het Dock als het Dock."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "geen ondersteund dock of paneel gevonden"},
 };
 
 constexpr TranslationEntry ru[] = {
@@ -142,6 +149,7 @@ constexpr TranslationEntry ru[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "Задержка скрытия: как долго окно должно касаться Dock, прежде чем он скроется. Задержка показа: сколько Dock ждет после того, как отошло последнее окно."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "Без разрешения универсального доступа весь край экрана, у которого находится Dock, считается Dock."},
     {"%d pt", "%d пт"},
+    {"no supported dock or panel found", "не найдена поддерживаемая док-панель или панель"},
 };
 
 constexpr TranslationEntry ja[] = {
@@ -159,6 +167,7 @@ constexpr TranslationEntry ja[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "非表示までの時間：Dockが隠れるまでにウインドウが触れ続ける必要がある時間。表示までの時間：最後のウインドウが離れてからDockが待つ時間。"},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "アクセシビリティの許可がない場合は、画面のDock側の端全体がDockとみなされます。"},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "対応するドックまたはパネルが見つかりません"},
 };
 
 constexpr TranslationEntry zhHans[] = {
@@ -176,6 +185,7 @@ constexpr TranslationEntry zhHans[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "隐藏延迟：窗口须接触程序坞多长时间后程序坞才隐藏。显示延迟：最后一个窗口移开后程序坞等待多长时间。"},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "没有辅助功能权限时，屏幕上程序坞所在的整条边缘都视为程序坞。"},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "未找到受支持的程序坞或面板"},
 };
 
 constexpr TranslationEntry ko[] = {
@@ -193,6 +203,7 @@ constexpr TranslationEntry ko[] = {
     {"Hide delay: how long a window must touch the Dock before it hides. Show delay: how long the Dock waits after the last window moves away.", "가리기 지연 시간: Dock이 가려지기 전에 윈도우가 Dock에 닿아 있어야 하는 시간. 보기 지연 시간: 마지막 윈도우가 멀어진 후 Dock이 기다리는 시간."},
     {"Without the Accessibility permission the whole Dock edge of the screen counts as the Dock.", "손쉬운 사용 권한이 없으면 화면에서 Dock이 있는 쪽 가장자리 전체를 Dock으로 간주합니다."},
     {"%d pt", "%d pt"},
+    {"no supported dock or panel found", "지원되는 Dock 또는 패널을 찾을 수 없음"},
 };
 
 // clang-format on

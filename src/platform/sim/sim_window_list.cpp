@@ -7,6 +7,7 @@ namespace tavorin::sim {
 
 SimWindowList::EntryId SimWindowList::addWindow(WindowInfo info) {
   const EntryId id = nextId_++;
+  if (!info.number) info.number = id;
   added_.insert(added_.begin(), {id, std::move(info)});
   return id;
 }
@@ -38,7 +39,8 @@ std::vector<WindowInfo> SimWindowList::onScreenWindows() {
     info.layer = windowLayer::normal;
     info.ownerPID = accessibility_.pid(window);
     if (info.ownerPID) {
-      if (auto name = names.find(*info.ownerPID); name != names.end()) info.ownerName = name->second;
+      if (auto name = names.find(*info.ownerPID); name != names.end())
+        info.ownerName = name->second;
     }
     info.alpha = 1.0;
     info.bounds = accessibility_.frame(window);

@@ -100,8 +100,9 @@ std::unique_ptr<Connection> Connection::open(const char* displayName) {
     result->atoms_[i] = reply->atom;
   }
   // Root property changes (the active window, the client list, the work area) wake every wait
-  // for the window manager and tell the screens about panels.
-  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  // for the window manager and tell the screens about panels; the top-level windows' moves,
+  // maps and unmaps keep the window list up to date.
+  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
   return result;
 }

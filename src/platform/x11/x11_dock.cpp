@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace tavorin::x11 {
 
@@ -83,9 +84,18 @@ std::optional<X11Dock::Edge> X11Dock::edgeOf(const X11WindowList::Client& client
 }
 
 std::optional<X11Dock::Panel> X11Dock::panel() {
+  std::vector<X11WindowList::Client> clients = windows_.clients();
+  // The windows have not changed since the last answer: it stands.
+  if (panelGeneration_ == windows_.generation()) return panel_;
+  panelGeneration_ = windows_.generation();
+  panel_ = findPanel(std::move(clients));
+  return panel_;
+}
+
+std::optional<X11Dock::Panel> X11Dock::findPanel(std::vector<X11WindowList::Client> clients) {
   const xcb_atom_t dockType = connection_.atom(Atom::_NET_WM_WINDOW_TYPE_DOCK);
   std::vector<X11WindowList::Client> panels;
-  for (X11WindowList::Client& client : windows_.clients()) {
+  for (X11WindowList::Client& client : clients) {
     if (client.onScreen &&
         std::find(client.types.begin(), client.types.end(), dockType) != client.types.end()) {
       panels.push_back(std::move(client));
@@ -107,7 +117,8 @@ std::optional<X11Dock::Panel> X11Dock::panel() {
     auto strut = connection_.reply<xcb_get_property_reply_t>(cookies[i].second.sequence, deadline);
     const auto edge = edgeOf(panels[i], partial.get(), strut.get());
     if (!edge || *edge == Edge::top) continue;
-    const Panel candidate{panels[i].window, panels[i].frame, *edge};
+    const Panel candidate{panels[i].window, panels[i].frame, *edge,
+                          panels[i].className.value_or(""), panels[i].pid};
     auto better = [&](const Panel& a, const Panel& b) {
       if (preferenceOf(a.edge) != preferenceOf(b.edge)) {
         return preferenceOf(a.edge) < preferenceOf(b.edge);
@@ -117,6 +128,47 @@ std::optional<X11Dock::Panel> X11Dock::panel() {
     if (!chosen || better(candidate, *chosen)) chosen = candidate;
   }
   return chosen;
+}
+
+std::filesystem::path X11Dock::defaultBackupFile() {
+  std::filesystem::path data;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && *xdg == '/') {
+    data = xdg;
+  } else {
+    data = std::filesystem::path(home != nullptr ? home : "/") / ".local" / "share";
+  }
+  return data / "Tavorin" / "SmartDock" / "dock-settings.json";
+}
+
+DockAdapter* X11Dock::adapter() {
+  const auto found = panel();
+  if (!found) return nullptr;
+  if (!adapter_ || found->className != adapterClass_ || found->pid != adapterPid_) {
+    adapter_ = makeDockAdapter(found->className, found->pid);
+    adapterClass_ = found->className;
+    adapterPid_ = found->pid;
+  }
+  return adapter_.get();
+}
+
+DockCapabilities X11Dock::capabilities() {
+  DockAdapter* chosen = adapter();
+  const bool switchable = chosen != nullptr && !chosen->targets().empty();
+  DockCapabilities result;
+  result.getAutoHide = switchable;
+  result.setAutoHide = switchable;
+  return result;
+}
+
+bool X11Dock::autoHideEnabled() {
+  DockAdapter* chosen = adapter();
+  return chosen != nullptr && AutoHideSwitch(*chosen, backupFile_).isOn();
+}
+
+void X11Dock::setAutoHideEnabled(bool on) {
+  if (DockAdapter* chosen = adapter()) AutoHideSwitch(*chosen, backupFile_).set(on);
 }
 
 std::optional<PreferenceValue> X11Dock::preference(std::string_view key) {

@@ -19,13 +19,47 @@ X11WindowList::X11WindowList(Connection& connection, std::function<Point()> orig
     : connection_(connection), origin_(std::move(origin)) {
   opacity_ = connection_.internAtom("_NET_WM_WINDOW_OPACITY", deadlineIn(timeout));
   stateBelow_ = connection_.internAtom("_NET_WM_STATE_BELOW", deadlineIn(timeout));
+  events_ = connection_.addEventHandler([this](const xcb_generic_event_t& event) {
+    if (changesWindows(event)) changed_ = true;
+  });
+}
+
+bool X11WindowList::changesWindows(const xcb_generic_event_t& event) {
+  switch (event.response_type & 0x7f) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_GRAVITY_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+    case XCB_PROPERTY_NOTIFY:
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::vector<X11WindowList::Client> X11WindowList::clients() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool fresh = cache_ && !changed_ &&
+                     now - cachedAt_ < std::chrono::duration<double>(maxAge) &&
+                     !connection_.hasQueuedEventSince(cacheSerial_, changesWindows);
+  if (fresh) return *cache_;
+  // Taken before the requests, so that a change while they are answered counts next time.
+  changed_ = false;
+  cacheSerial_ = connection_.eventSerial();
+  cachedAt_ = now;
+  cache_ = readClients();
+  ++generation_;
+  return *cache_;
+}
+
+std::vector<X11WindowList::Client> X11WindowList::readClients() {
   const Deadline deadline = deadlineIn(timeout);
   Connection& c = connection_;
-  auto stackingCookie =
-      requestProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), 4096);
+  auto stackingCookie = requestProperty(c, c.root(), c.atom(Atom::_NET_CLIENT_LIST_STACKING), 4096);
   auto desktopCookie = requestProperty(c, c.root(), c.atom(Atom::_NET_CURRENT_DESKTOP), 1);
   auto stackingReply = c.reply<xcb_get_property_reply_t>(stackingCookie.sequence, deadline);
   auto desktopReply = c.reply<xcb_get_property_reply_t>(desktopCookie.sequence, deadline);
@@ -99,10 +133,9 @@ std::vector<X11WindowList::Client> X11WindowList::clients() {
       bottom = (*values)[3];
     }
     const double border = geometry->border_width;
-    client.frame = Rect{position->dst_x - border - left - origin.x,
-                        position->dst_y - border - top - origin.y,
-                        geometry->width + 2 * border + left + right,
-                        geometry->height + 2 * border + top + bottom};
+    client.frame = Rect{
+        position->dst_x - border - left - origin.x, position->dst_y - border - top - origin.y,
+        geometry->width + 2 * border + left + right, geometry->height + 2 * border + top + bottom};
 
     bool onCurrentDesktop = true;
     if (auto values = propertyValues32(desktop.get());
@@ -156,6 +189,7 @@ std::vector<WindowInfo> X11WindowList::onScreenWindows() {
     info.ownerName = client.className;
     info.alpha = client.opacity.value_or(1.0);
     info.bounds = client.frame;
+    info.number = client.window;
     result.push_back(std::move(info));
   }
   return result;

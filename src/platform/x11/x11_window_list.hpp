@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,20 +38,34 @@ class X11WindowList final : public WindowList {
   // `origin` gives the primary screen's top-left in root window coordinates.
   X11WindowList(Connection& connection, std::function<Point()> origin);
 
-  // Every client, front to back; windows that went away meanwhile are left out.
+  // Every client, front to back; windows that went away meanwhile are left out. Read from the
+  // server only after the windows changed (as the events of the root window and of the windows
+  // tell) or when the last reading is `maxAge` old; otherwise the last reading, at no cost.
   std::vector<Client> clients();
+  // Counts the readings from the server: unchanged, the last `clients()` are still current.
+  std::uint64_t generation() const { return generation_; }
   // The layer of a window of these types and states, as the window server numbers layers.
   std::int64_t layerOf(const Client& client) const;
 
   std::vector<WindowInfo> onScreenWindows() override;
 
   static constexpr double timeout = 2.0;
+  static constexpr double maxAge = 5.0;
 
  private:
+  std::vector<Client> readClients();
+  static bool changesWindows(const xcb_generic_event_t& event);
+
   Connection& connection_;
   std::function<Point()> origin_;
   xcb_atom_t opacity_ = XCB_ATOM_NONE;
   xcb_atom_t stateBelow_ = XCB_ATOM_NONE;
+  Subscription events_;
+  std::optional<std::vector<Client>> cache_;
+  bool changed_ = true;
+  std::uint64_t cacheSerial_ = 0;
+  std::uint64_t generation_ = 0;
+  std::chrono::steady_clock::time_point cachedAt_;
 };
 
 }  // namespace tavorin::x11

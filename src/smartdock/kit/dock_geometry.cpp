@@ -57,12 +57,16 @@ std::optional<Rect> DockGeometry::insetBy(const Rect& rect, double dx, double dy
 }
 
 std::optional<Rect> DockGeometry::accessibilityFrame(const Platform& platform) {
+  return accessibilityFrame(platform, screensOf(platform));
+}
+
+std::optional<Rect> DockGeometry::accessibilityFrame(const Platform& platform,
+                                                     const std::vector<Screen>& screens) {
   if (platform.dock == nullptr || !isTrusted(platform)) return std::nullopt;
   const auto frame = platform.dock->itemListFrame();
   if (!frame || !(frame->width > smallestListSide && frame->height > smallestListSide)) {
     return std::nullopt;
   }
-  const std::vector<Screen> screens = screensOf(platform);
   for (const Screen& screen : screens) {
     const auto shared = intersection(*frame, toCG(screen.frame, screens));
     if (shared && shared->width >= onScreenShare * frame->width &&
@@ -74,8 +78,12 @@ std::optional<Rect> DockGeometry::accessibilityFrame(const Platform& platform) {
 }
 
 std::optional<Rect> DockGeometry::screenEdgeFrame(const Platform& platform) {
+  return screenEdgeFrame(platform, screensOf(platform));
+}
+
+std::optional<Rect> DockGeometry::screenEdgeFrame(const Platform& platform,
+                                                  const std::vector<Screen>& screens) {
   const Edge dockEdge = edge(platform);
-  const std::vector<Screen> screens = screensOf(platform);
   for (const Screen& screen : screens) {
     const Rect& f = screen.frame;
     const Rect& v = screen.visibleFrame;

@@ -28,10 +28,15 @@ struct DockGeometry {
   // permission, only when both sides are longer than 10 points, and only when one screen holds
   // at least 90% of its width and of its height.
   static std::optional<Rect> accessibilityFrame(const Platform& platform);
+  // The same against screens already read.
+  static std::optional<Rect> accessibilityFrame(const Platform& platform,
+                                                const std::vector<Screen>& screens);
 
   // The strip at the Dock's edge of the first screen whose visible frame leaves more than 4
   // points there: the whole edge, not only the Dock's own length.
   static std::optional<Rect> screenEdgeFrame(const Platform& platform);
+  static std::optional<Rect> screenEdgeFrame(const Platform& platform,
+                                             const std::vector<Screen>& screens);
 
   // The overlap of two rectangles; nothing when they do not overlap with a positive area...
   static std::optional<Rect> intersection(const Rect& a, const Rect& b);

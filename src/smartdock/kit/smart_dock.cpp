@@ -84,6 +84,7 @@ void SmartDock::stop() {
   if (!isRunning_) return;
   timer_.cancel();
   screensObserver_.reset();
+  framesWhenHidden_.clear();
   setRunning(false);
   setDockHidden(false);
   restoreSavedAutoHide();
@@ -129,29 +130,55 @@ void SmartDock::tick() {
     DockControl::refreshLayout(platform_.dock);
   }
 
-  std::vector<Rect> windows;
+  std::vector<WindowInfo> windows;
   if (platform_.windowList != nullptr) {
-    windows = windowFrames(platform_.windowList->onScreenWindows(), ownPID_);
+    windows = keptWindows(platform_.windowList->onScreenWindows(), ownPID_);
   }
+  std::vector<Rect> frames;
+  frames.reserve(windows.size());
+  for (const WindowInfo& window : windows)
+    frames.push_back(contactFrame(window));
   const auto shrunk = DockGeometry::insetBy(dock, contactInset, contactInset);
   const bool contact =
-      shrunk.has_value() && DockContact::anyTouches(windows, *shrunk, settings_.distance);
+      shrunk.has_value() && DockContact::anyTouches(frames, *shrunk, settings_.distance);
 
   const auto decision = decider_.update(contact, now);
   if (!decision) return;
   DockControl::setAutoHide(platform_.dock, *decision);
   setDockHidden(*decision);
-  if (!*decision) {
+  framesWhenHidden_.clear();
+  if (*decision) {
+    for (const WindowInfo& window : windows) {
+      if (window.number) framesWhenHidden_.emplace(*window.number, *window.bounds);
+    }
+  } else {
     lastShown_ = now;
     relayoutAt_ = now + relayoutAfterShowing;
   }
 }
 
+Rect SmartDock::contactFrame(const WindowInfo& window) const {
+  const Rect& now = *window.bounds;
+  if (!decider_.isHidden() || !window.number) return now;
+  const auto before = framesWhenHidden_.find(*window.number);
+  if (before == framesWhenHidden_.end()) return now;
+  const Rect& then = before->second;
+  // A hidden panel gives its strip back to the work area, and the window manager grows the
+  // maximised windows into it at once: such a window would touch the panel only because it hid
+  // and keep it hidden for good. A window that only grew since the panel hid is therefore
+  // tested as it was; one that moved counts where it is.
+  const bool onlyGrew = now.minX() <= then.minX() && now.minY() <= then.minY() &&
+                        now.maxX() >= then.maxX() && now.maxY() >= then.maxY();
+  return onlyGrew ? then : now;
+}
+
 void SmartDock::measureDock(Seconds now) {
   lastFrameRefresh_ = now;
-  refreshPrimaryHeight();
-  const auto exact = DockGeometry::accessibilityFrame(platform_);
-  const auto estimate = DockGeometry::screenEdgeFrame(platform_);
+  // Read once for both: reading the screens costs the desktop a round of requests.
+  std::vector<Screen> screens;
+  if (platform_.screens != nullptr) screens = platform_.screens->screens();
+  const auto exact = DockGeometry::accessibilityFrame(platform_, screens);
+  const auto estimate = DockGeometry::screenEdgeFrame(platform_, screens);
   if (!exact) {
     // Neither: the frame measured before stays.
     if (estimate) {
@@ -188,7 +215,16 @@ void SmartDock::refreshPrimaryHeight() {
 std::vector<Rect> SmartDock::windowFrames(std::vector<WindowInfo> windows,
                                           std::optional<ProcessId> excluding) {
   std::vector<Rect> frames;
-  for (const WindowInfo& window : windows) {
+  for (const WindowInfo& window : keptWindows(std::move(windows), excluding)) {
+    frames.push_back(*window.bounds);
+  }
+  return frames;
+}
+
+std::vector<WindowInfo> SmartDock::keptWindows(std::vector<WindowInfo> windows,
+                                               std::optional<ProcessId> excluding) {
+  std::vector<WindowInfo> kept;
+  for (WindowInfo& window : windows) {
     if (window.layer != windowLayer::normal) continue;
     if (excluding && window.ownerPID == excluding) continue;
     const std::string_view owner = window.ownerName ? *window.ownerName : std::string_view();
@@ -200,9 +236,9 @@ std::vector<Rect> SmartDock::windowFrames(std::vector<WindowInfo> windows,
         !(window.bounds->height > smallestHeight)) {
       continue;
     }
-    frames.push_back(*window.bounds);
+    kept.push_back(std::move(window));
   }
-  return frames;
+  return kept;
 }
 
 void SmartDock::setDockHidden(bool hidden) {

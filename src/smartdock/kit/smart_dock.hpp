@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -79,6 +81,9 @@ class SmartDock : public std::enable_shared_from_this<SmartDock> {
   // transparent (alpha ≤ 0.05), wider than 60 and higher than 40 points.
   static std::vector<Rect> windowFrames(std::vector<WindowInfo> windows,
                                         std::optional<ProcessId> excluding);
+  // The same windows whole, in the same order.
+  static std::vector<WindowInfo> keptWindows(std::vector<WindowInfo> windows,
+                                             std::optional<ProcessId> excluding);
 
  private:
   explicit SmartDock(Platform& platform);
@@ -88,6 +93,9 @@ class SmartDock : public std::enable_shared_from_this<SmartDock> {
   void measureDock(Seconds now);
   bool pointerIsNearDock(const Rect& dock);
   void refreshPrimaryHeight();
+  // The frame a window is tested with: while the Dock is hidden, a window that only grew since
+  // it hid counts with its frame from then.
+  Rect contactFrame(const WindowInfo& window) const;
   void setDockHidden(bool hidden);
   void setUsesExactDockFrame(bool exact);
   void setRunning(bool running);
@@ -101,6 +109,8 @@ class SmartDock : public std::enable_shared_from_this<SmartDock> {
                                  SmartDockSettings::defaultShowDelay, false};
   Timer timer_;
   std::optional<Rect> dockFrame_;
+  // The windows' frames (by window number) when the Dock was last hidden.
+  std::map<std::uint64_t, Rect> framesWhenHidden_;
   Seconds lastFrameRefresh_ = 0;
   Seconds lastShown_ = 0;
   std::optional<Seconds> relayoutAt_;

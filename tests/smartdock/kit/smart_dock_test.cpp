@@ -55,8 +55,7 @@ struct Scene {
   }
 
   // Lets time pass until `condition` holds; the seconds that took, or nothing within `limit`.
-  std::optional<Seconds> secondsUntil(const std::function<bool()>& condition,
-                                      Seconds limit = 4) {
+  std::optional<Seconds> secondsUntil(const std::function<bool()>& condition, Seconds limit = 4) {
     const Seconds start = desktop.clock.uptime();
     while (!condition()) {
       if (desktop.clock.uptime() - start > limit) return std::nullopt;
@@ -74,12 +73,15 @@ struct Scene {
 
 class SmartDockTest : public ::testing::Test, public Scene {};
 
-// The time a decision takes once the window moved: its delay, plus up to one sampling interval
-// until the change is first seen.
+// The time a decision takes once the window moved: up to one sampling interval until the change
+// is first seen, then its delay rounded up to whole sampling intervals (0.5 s is decided at the
+// fourth sample, 0.6 s after the first).
 void expectDelay(const std::optional<Seconds>& took, Seconds delay) {
   ASSERT_TRUE(took.has_value());
   EXPECT_GE(*took, delay - slack);
-  EXPECT_LE(*took, delay + SmartDock::tickInterval + step + slack);
+  const Seconds sampled =
+      std::ceil(delay / SmartDock::tickInterval - slack) * SmartDock::tickInterval;
+  EXPECT_LE(*took, sampled + SmartDock::tickInterval + step + slack);
 }
 
 TEST_F(SmartDockTest, AWindowOnTheDockHidesItAfterTheHideDelayAndLeavingShowsItAfterTheShowDelay) {
@@ -211,6 +213,41 @@ TEST_F(SmartDockTest, OnlyOrdinaryVisibleWindowsOfOtherProgramsHideTheDock) {
   expectDelay(secondsUntil([&] { return hidden(); }), 0.3);
 }
 
+TEST_F(SmartDockTest, AWindowThatOnlyGrewIntoTheStripTheHiddenDockFreedDoesNotKeepItHidden) {
+  struct Case {
+    const char* name;
+    Rect whileHidden;  // where the maximised window is once the Dock hid
+    bool staysHidden;
+  };
+  // Maximised above the Dock's strip (which starts at 830).
+  const Rect maximised{0, 25, 1440, 805};
+  const Case cases[] = {
+      {"grown into the freed strip", {0, 25, 1440, 875}, false},
+      {"moved onto the Dock", {0, 95, 1440, 805}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene;
+    const auto browser =
+        scene.desktop.windowList.addWindow({windowLayer::normal, 600, "Browser", 1.0, maximised});
+    auto dock = scene.started();
+    scene.desktop.advance(1.0);
+    scene.moveWindow(Scene::onDock);
+    ASSERT_TRUE(scene.secondsUntil([&] { return scene.hidden(); }));
+    // The window manager hands the strip to the maximised window.
+    scene.desktop.windowList.setBounds(browser, c.whileHidden);
+    scene.moveWindow(Scene::awayFromDock);
+    const auto shown = scene.secondsUntil([&] { return !scene.hidden(); }, 2.0);
+    EXPECT_EQ(!shown.has_value(), c.staysHidden);
+    if (c.staysHidden) continue;
+    // Shown again, the window is maximised above the strip again and nothing flaps.
+    scene.desktop.windowList.setBounds(browser, maximised);
+    scene.desktop.dock.clearCalls();
+    scene.desktop.advance(3.0);
+    EXPECT_TRUE(scene.desktop.dock.calls(Kind::setAutoHide).empty());
+  }
+}
+
 TEST(SmartDockWindowFramesTest, EachRuleOfTheWindowListIsAppliedAtItsLimit) {
   const Rect big{0, 0, 500, 400};
   struct Case {
@@ -300,10 +337,10 @@ TEST_F(SmartDockTest, TheDockIsFoundAtEachEdgeItCanSitAt) {
   const Rect full{0, 0, 1440, 900};
   struct Case {
     const char* orientation;
-    Rect visible;       // bottom-left origin
-    Rect list;          // global
-    Rect touching;      // a window at that edge
-    Rect elsewhere;     // a window at another edge
+    Rect visible;    // bottom-left origin
+    Rect list;       // global
+    Rect touching;   // a window at that edge
+    Rect elsewhere;  // a window at another edge
     Rect expectedFrame;
   };
   const Case cases[] = {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/x11/docks/dock_adapter.hpp"
+
+namespace tavorin::x11 {
+
+// A dock that keeps one GSettings key per dock or panel: the list of them is a string array of
+// a main schema, each one's settings a relocatable schema at a path made from its name. Schemas
+// are looked up before use: a missing schema or key means no targets, never a crash.
+struct GSettingsDockKeys {
+  std::string name;        // "plank"
+  std::string listSchema;  // "net.launchpad.plank"
+  std::string listKey;     // "enabled-docks"
+  std::string itemSchema;  // "net.launchpad.plank.dock.settings"
+  std::string pathPrefix;  // "/net/launchpad/plank/docks/" (the name and "/" follow)
+  std::string key;         // "hide-mode"
+  // The stored texts (GVariant text form) for on and off, and the one text meaning off.
+  std::string onValue;   // "'autohide'"
+  std::string offValue;  // "'none'"
+};
+
+// plank: "hide-mode" of each enabled dock ('none' is off; any other mode hides).
+GSettingsDockKeys plankKeys();
+// mate-panel: "auto-hide" of each toplevel.
+GSettingsDockKeys matePanelKeys();
+
+std::unique_ptr<DockAdapter> makeGSettingsDock(GSettingsDockKeys keys);
+
+// xfce4-panel: "autohide-behavior" (a uint: 0 never, 1 intelligently, 2 always) of each panel in
+// the xfconf channel "xfce4-panel", through xfconf-query.
+class XfcePanelDock final : public DockAdapter {
+ public:
+  std::string name() const override { return "xfce4-panel"; }
+  std::vector<std::string> targets() override;
+  std::optional<DockRawValue> read(const std::string& target) override;
+  bool write(const std::string& target, const DockRawValue& value) override;
+  bool means(const DockRawValue& value) const override;
+  DockRawValue switched(const DockRawValue& current, bool on) const override;
+};
+
+}  // namespace tavorin::x11
