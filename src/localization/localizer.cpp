@@ -1,6 +1,8 @@
 #include "localization/localizer.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "preferences/preference_keys.hpp"
 
@@ -12,12 +14,24 @@ std::mutex sharedMutex;
 std::shared_ptr<Localizer> sharedLocalizer;
 std::atomic<Localizer*> sharedPointer{nullptr};
 
-// "de_DE.UTF-8@euro" → "de_DE"; "C" and "POSIX" name no language.
-std::string languageOfLocaleName(std::string name) {
+// "de_DE.UTF-8@euro" → "de_DE".
+std::string localeBase(std::string name) {
   if (auto at = name.find('@'); at != std::string::npos) name.erase(at);
   if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  if (name == "C" || name == "POSIX") return {};
   return name;
+}
+
+// "C", "C.UTF-8", "POSIX": the locale without translations.
+bool isPlainCLocale(const std::string& name) {
+  const std::string base = localeBase(name);
+  return base == "C" || base == "POSIX";
+}
+
+// The language a locale name names; nothing for "C" and "POSIX" (inside LANGUAGE they name no
+// language).
+std::string languageOfLocaleName(const std::string& name) {
+  if (isPlainCLocale(name)) return {};
+  return localeBase(name);
 }
 
 }  // namespace
@@ -135,6 +149,19 @@ std::vector<std::string> Localizer::systemPreferredLanguages(const Platform& pla
       tags.push_back(std::move(tag));
     }
   };
+  // The locale of messages is the first of LC_ALL, LC_MESSAGES and LANG that is set; the others
+  // are overridden by it. "C" and "POSIX" choose the untranslated texts, English, and then the
+  // LANGUAGE list does not apply (as gettext reads them).
+  std::optional<std::string> messagesLocale;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    auto value = platform.process.environment(variable);
+    if (value && !value->empty()) {
+      messagesLocale = std::move(value);
+      break;
+    }
+  }
+  if (messagesLocale && isPlainCLocale(*messagesLocale))
+    return {std::string(Language::english().code)};
   if (auto list = platform.process.environment("LANGUAGE")) {
     std::size_t start = 0;
     while (start <= list->size()) {
@@ -143,9 +170,7 @@ std::vector<std::string> Localizer::systemPreferredLanguages(const Platform& pla
       start = end + 1;
     }
   }
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (auto value = platform.process.environment(variable)) add(languageOfLocaleName(*value));
-  }
+  if (messagesLocale) add(languageOfLocaleName(*messagesLocale));
   return tags;
 }
 

@@ -58,8 +58,9 @@ class Localizer {
 
   static Language resolve(std::string_view preference, const Platform& platform);
   static Language systemLanguage(const Platform& platform);
-  // The user's global "AppleLanguages" list where one exists; otherwise, in order, the entries of
-  // LANGUAGE and the languages of LC_ALL, LC_MESSAGES and LANG.
+  // The user's global "AppleLanguages" list where one exists; otherwise the entries of LANGUAGE
+  // and then the language of the messages locale (the first of LC_ALL, LC_MESSAGES and LANG that
+  // is set). A messages locale of "C" or "POSIX" means English alone.
   static std::vector<std::string> systemPreferredLanguages(const Platform& platform);
 
  private:
