@@ -70,8 +70,11 @@ void AppDelegate::applicationDidFinishLaunching() {
       !platform_.process.hasArgument(openSettingsArgument)) {
     return;
   }
-  defaults.setBool(prefs::onboardingDone.name, true);
-  showSettings(permissionsComplete() ? "general" : "permissions");
+  // Only a welcome that was really shown counts: a program without a settings window leaves the
+  // marker for the first launch that has one.
+  if (showSettings(permissionsComplete() ? "general" : "permissions")) {
+    defaults.setBool(prefs::onboardingDone.name, true);
+  }
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -293,9 +296,11 @@ void AppDelegate::toggleFolderPreview() {
                             });
 }
 
-void AppDelegate::showSettings(std::optional<std::string> pane) {
+bool AppDelegate::showSettings(std::optional<std::string> pane) {
   if (!settingsWindow_ && parts_.makeSettingsWindow) settingsWindow_ = parts_.makeSettingsWindow();
-  if (settingsWindow_) settingsWindow_->show(std::move(pane));
+  if (!settingsWindow_) return false;
+  settingsWindow_->show(std::move(pane));
+  return true;
 }
 
 }  // namespace tavorin

@@ -52,7 +52,9 @@ class AppDelegate final : public ApplicationDelegate,
   void toggleFolderPreview();
   void cancelCut();
   void openPermissions() { showSettings("permissions"); }
-  void showSettings(std::optional<std::string> pane);
+  // Opens the settings window on `pane` (none: the pane last selected); false when the program
+  // has no settings window.
+  bool showSettings(std::optional<std::string> pane);
 
   // A permission is missing while a feature that needs it is switched on: the warning icon and
   // the warning line of the menu.

@@ -21,6 +21,13 @@ class AppDelegateTest : public ::testing::Test {
     desktop.application.launch();
     return delegate;
   }
+  std::shared_ptr<AppDelegate> launchWithWindowOn(sim::SimDesktop& other) {
+    AppDelegate::Parts parts;
+    parts.makeSettingsWindow = [this] { return settings; };
+    auto launched = AppDelegate::install(other.platform(), std::move(parts));
+    other.application.launch();
+    return launched;
+  }
   const sim::SimStatusItem& statusItem() const { return *desktop.statusBar.items().at(0); }
   std::optional<bool> stored(std::string_view key) { return desktop.standardDefaults.getBool(key); }
 
@@ -60,6 +67,19 @@ TEST_F(AppDelegateTest, FirstLaunchWithPermissionsOpensGeneral) {
   launch();
   EXPECT_EQ(settings->shown, (std::vector<std::string>{"general"}));
   EXPECT_EQ(statusItem().symbol(), "square.grid.2x2");
+}
+
+TEST_F(AppDelegateTest, FirstLaunchWithoutASettingsWindowKeepsTheWelcomeForLater) {
+  AppDelegate::Parts parts;
+  delegate = AppDelegate::install(desktop.platform(), std::move(parts));
+  desktop.application.launch();
+  EXPECT_EQ(stored("tavorin.onboardingDone"), std::nullopt);
+
+  // The next launch that has the window shows the welcome and only then marks it done.
+  sim::SimDesktop again;
+  launchWithWindowOn(again);
+  EXPECT_EQ(settings->shown, (std::vector<std::string>{"permissions"}));
+  EXPECT_EQ(again.standardDefaults.getBool("tavorin.onboardingDone"), true);
 }
 
 TEST_F(AppDelegateTest, LaterLaunchesOpenSettingsOnlyWhenAsked) {
