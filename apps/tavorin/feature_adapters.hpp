@@ -17,6 +17,7 @@ class TilingFeatureAdapter final : public TilingFeature {
   void start(bool promptForPermission) override { manager_->start(promptForPermission); }
   void stop() override { manager_->stop(); }
   std::shared_ptr<MenuItem> makeMenuItem() override { return manager_->makeMenuItem(); }
+  std::vector<std::string> refusedHotKeys() const override { return manager_->refusedHotKeys(); }
 
  private:
   std::shared_ptr<TilingManager> manager_;

@@ -174,7 +174,14 @@ bool AppDelegate::anyFeatureNeedsPermission() const {
 }
 
 bool AppDelegate::isMissingPermission() const {
-  return !permissionsComplete() && anyFeatureNeedsPermission();
+  return (!permissionsComplete() && anyFeatureNeedsPermission()) ||
+         lacksNeededRequirement(desktopRequirements());
+}
+
+std::vector<DesktopRequirement> AppDelegate::desktopRequirements() const {
+  if (!parts_.checkDesktopServices) return {};
+  return tavorin::desktopRequirements(parts_.checkDesktopServices(), parts_.features,
+                                      FeatureDefaults(platform_.standardDefaults));
 }
 
 void AppDelegate::refreshIcon() {

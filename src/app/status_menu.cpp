@@ -77,6 +77,8 @@ void StatusMenu::menuNeedsUpdate() {
   const Features& features = controller_.features();
 
   const bool warn = controller_.isMissingPermission();
+  // What the desktop offers can change while nothing else happens (a window manager starts).
+  controller_.refreshIcon();
   permissionItem_->title = "⚠︎ " + L("Accessibility permission needed…");
   permissionItem_->isHidden = !warn;
   permissionSeparator_->isHidden = !warn;

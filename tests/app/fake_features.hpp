@@ -72,6 +72,9 @@ class FakeTiling final : public TilingFeature {
     };
     return item;
   }
+  std::vector<std::string> refusedHotKeys() const override { return refused; }
+
+  std::vector<std::string> refused;
 
  private:
   Journal& journal_;

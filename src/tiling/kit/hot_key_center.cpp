@@ -18,6 +18,7 @@ bool HotKeyCenter::registerHotKey(std::uint32_t keyCode, std::uint32_t modifiers
     SystemLog::line("TilingKit: kısayol kaydedilemedi (tuş " + std::to_string(keyCode) + ", hata " +
                     std::to_string(registration.status) +
                     ") — başka bir uygulama kullanıyor olabilir");
+    refused_.push_back({keyCode, modifiers});
     return false;
   }
   refs_.push_back(registration.ref);
@@ -30,6 +31,7 @@ void HotKeyCenter::unregisterAll() {
     hotKeys_.unregisterHotKey(ref);
   refs_.clear();
   actions_.clear();
+  refused_.clear();
 }
 
 bool HotKeyCenter::handle(HotKeyID id) {

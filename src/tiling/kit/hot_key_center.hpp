@@ -28,6 +28,13 @@ class HotKeyCenter {
   // Runs the action of a pressed hot key; false for another signature or an id without one.
   bool handle(HotKeyID id);
 
+  // A combination the service refused since the last `unregisterAll`.
+  struct Refusal {
+    std::uint32_t keyCode = 0;
+    std::uint32_t modifiers = 0;
+  };
+  const std::vector<Refusal>& refused() const { return refused_; }
+
   std::uint32_t nextID() const { return nextID_; }
   std::size_t registeredCount() const { return refs_.size(); }
 
@@ -35,6 +42,7 @@ class HotKeyCenter {
   HotKeys& hotKeys_;
   std::map<std::uint32_t, std::function<void()>> actions_;
   std::vector<HotKeyRef> refs_;
+  std::vector<Refusal> refused_;
   std::uint32_t nextID_ = 1;
   Subscription handler_;
 };

@@ -204,6 +204,26 @@ void TilingManager::registerHotKeys() {
       });
 }
 
+std::vector<std::string> TilingManager::refusedHotKeys() const {
+  std::vector<std::string> texts;
+  if (!hotKeyCenter_) return texts;
+  for (const auto& refusal : hotKeyCenter_->refused()) {
+    auto same = [&](const KeyCombo& combo) {
+      return combo.keyCode == refusal.keyCode && combo.carbonModifiers == refusal.modifiers;
+    };
+    std::string text;
+    for (const KeyCombo& combo : reservedKeyCombos()) {
+      if (same(combo)) text = combo.display;
+    }
+    for (const auto& [zone, combo] : store_->settings().zoneShortcuts) {
+      if (text.empty() && same(combo)) text = combo.display;
+    }
+    if (text.empty()) continue;
+    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(text);
+  }
+  return texts;
+}
+
 void TilingManager::setHotKeysSuspended(bool suspended) {
   if (suspended == hotKeysSuspended_) return;
   hotKeysSuspended_ = suspended;

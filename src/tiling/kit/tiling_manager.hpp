@@ -79,6 +79,9 @@ class TilingManager : public std::enable_shared_from_this<TilingManager> {
   // After the settings changed elsewhere: registers the hot keys again when running and not
   // suspended.
   void settingsDidChange();
+  // The hot keys of the last registration that the system refused (another program holds them),
+  // as their display texts ("⌃⌥←"); empty while the feature is stopped.
+  std::vector<std::string> refusedHotKeys() const;
   // Zone numbers whose hot key the system refused in the last registration.
   const std::set<int>& zoneShortcutFailures() const { return zoneShortcutFailures_; }
 
