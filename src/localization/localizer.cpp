@@ -10,6 +10,18 @@ namespace tavorin {
 
 namespace {
 
+std::atomic<const DesktopWording*> desktopWording{nullptr};
+
+// The language's table with the desktop's own words laid over it.
+TranslationTable tableFor(std::string_view code) {
+  TranslationTable table = Tables::merged(code);
+  if (const DesktopWording* wording = desktopWording.load()) {
+    for (auto& [key, text] : wording->table(code))
+      table.insert_or_assign(key, std::move(text));
+  }
+  return table;
+}
+
 std::mutex sharedMutex;
 std::shared_ptr<Localizer> sharedLocalizer;
 std::atomic<Localizer*> sharedPointer{nullptr};
@@ -63,13 +75,23 @@ Localizer::Localizer(const Platform& platform, PreferenceStore& store)
   std::string preference = store_.getString(preferenceKey).value_or(std::string(systemPreference));
   Language language = resolve(preference, platform_);
   state_.store(std::make_shared<const State>(
-      State{std::move(preference), language, Tables::merged(language.code)}));
+      State{std::move(preference), language, tableFor(language.code)}));
+}
+
+void Localizer::useDesktopWording(const DesktopWording* wording) {
+  desktopWording = wording;
+  setLinuxKeyNotation(wording != nullptr && wording->linuxKeyNotation());
+  if (Localizer* localizer = shared()) {
+    const auto current = localizer->snapshot();
+    localizer->state_.store(std::make_shared<const State>(
+        State{current->preference, current->language, tableFor(current->language.code)}));
+  }
 }
 
 void Localizer::adopt(std::string preference) {
   const Language language = resolve(preference, platform_);
   state_.store(std::make_shared<const State>(
-      State{std::move(preference), language, Tables::merged(language.code)}));
+      State{std::move(preference), language, tableFor(language.code)}));
   changed_.emit();
 }
 
@@ -106,15 +128,17 @@ void Localizer::reloadFromStore() {
 
 std::string Localizer::string(std::string_view key) const {
   const auto state = snapshot();
-  if (auto it = state->table.find(std::string(key)); it != state->table.end()) return it->second;
-  return std::string(key);
+  if (auto it = state->table.find(std::string(key)); it != state->table.end()) {
+    return keyWordsInText(it->second);
+  }
+  return keyWordsInText(key);
 }
 
 std::string Localizer::format(std::string_view key, std::span<const FormatArg> args) const {
   const auto state = snapshot();
   auto it = state->table.find(std::string(key));
   const std::string_view templ = it != state->table.end() ? std::string_view(it->second) : key;
-  return formatLocalized(templ, args, state->language.code);
+  return keyWordsInText(formatLocalized(templ, args, state->language.code));
 }
 
 Subscription Localizer::observe(std::function<void()> onChange) {
@@ -176,7 +200,7 @@ std::vector<std::string> Localizer::systemPreferredLanguages(const Platform& pla
 
 std::string L(std::string_view key) {
   if (auto* localizer = Localizer::shared()) return localizer->string(key);
-  return std::string(key);
+  return keyWordsInText(key);
 }
 
 }  // namespace tavorin
