@@ -17,6 +17,7 @@
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/qt/single_instance.hpp"
 #include "platform/xdg_paths.hpp"
+#include "settings_wiring.hpp"
 
 namespace {
 
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   }
 
   qt::QtDesktop desktop(app, argc, argv, &instance);
+  // Linux words: the file manager, the tray, keys by name.
+  Localizer::useDesktopWording(&linuxDesktopWording());
   auto& localizer = Localizer::install(desktop.platform());
   // File kinds are named in the interface language too.
   qt::QtFileKindProvider::followInterfaceLanguage(localizer.language().code);
@@ -111,7 +114,15 @@ int main(int argc, char** argv) {
       xdgDataHome(process) / "applications", previewerProgram());
   parts.checkFolderPreviewStatus = [registration] { return registration->current(); };
   parts.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
+  parts.checkDesktopServices = [&desktop] { return checkX11DesktopServices(desktop); };
+  auto shell = std::make_shared<std::weak_ptr<AppDelegate>>();
+  parts.makeSettingsWindow = settingsWindowFactory(
+      desktop.platform(), registration,
+      std::make_shared<LoginItem>(xdgConfigHome(process) / "autostart",
+                                  QCoreApplication::applicationFilePath().toStdString()),
+      shell);
   auto delegate = AppDelegate::install(desktop.platform(), std::move(parts));
+  *shell = delegate;
   instance.onRequest = [&desktop](const QByteArray&) { desktop.application().reopen(); };
   desktop.application().terminateOnSignals();
   return desktop.application().run();

@@ -72,7 +72,7 @@ void AppDelegate::applicationDidFinishLaunching() {
   }
   // Only a welcome that was really shown counts: a program without a settings window leaves the
   // marker for the first launch that has one.
-  if (showSettings(permissionsComplete() ? "general" : "permissions")) {
+  if (showSettings(isMissingPermission() || !permissionsComplete() ? "permissions" : "general")) {
     defaults.setBool(prefs::onboardingDone.name, true);
   }
 }
