@@ -32,7 +32,11 @@ constexpr std::string_view kUsage =
     "  --version        show the version and exit\n"
     "\n"
     "Starting tavorin while it runs opens its settings; this is how to reach them\n"
-    "while the tray icon is hidden.\n";
+    "while the tray icon is hidden. The tray menu's Settings line opens them too.\n"
+    "\n"
+    "Window Layout hot keys: Ctrl+Alt+arrows move the focused window to the next zone,\n"
+    "Ctrl+Alt+Shift+arrows grow it, Ctrl+Alt+1..9 put it into a zone, Ctrl+Alt+T switches\n"
+    "the layout, Ctrl+Alt+A arranges all windows. Pointer Locator: press Ctrl twice.\n";
 
 // The folder previewer ships beside the tray program (in a build tree, in its own folder).
 std::filesystem::path previewerProgram() {
