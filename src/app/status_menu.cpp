@@ -168,7 +168,8 @@ std::string StatusMenu::pointerTriggerDescription(const PointerLocatorSettings& 
     case PointerTrigger::singleTap:
       return L("Press %@ once", modifierSymbol(settings.modifier));
     case PointerTrigger::shortcut:
-      return settings.shortcut.displayString;
+      // Not a text of the tables: only the desktop's way of writing keys applies.
+      return shortcutNotation(settings.shortcut.displayString);
   }
   return {};
 }
