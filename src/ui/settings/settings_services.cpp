@@ -18,8 +18,7 @@ std::string extensionSettingsHint(std::optional<int> systemMajorVersion) {
   if (systemMajorVersion && *systemMajorVersion < 15) {
     return L("For Folder Preview. System Settings > Privacy & Security > Extensions > Quick Look.");
   }
-  return L(
-      "For Folder Preview. System Settings > General > Login Items & Extensions > Quick Look.");
+  return L("For Folder Preview. System Settings > General > Login Items & Extensions > Quick Look.");
 }
 
 namespace {
