@@ -41,6 +41,14 @@ class PointerFeatureAdapter final : public PointerFeature {
   void start(bool promptForPermission) override { locator_->start(promptForPermission); }
   void stop() override { locator_->stop(); }
   PointerLocatorSettings settings() const override { return locator_->settings(); }
+  std::vector<std::string> refusedHotKeys() const override {
+    const PointerLocatorSettings current = locator_->settings();
+    if (!locator_->isRunning() || current.trigger != PointerTrigger::shortcut ||
+        locator_->shortcutRegistered()) {
+      return {};
+    }
+    return {current.shortcut.displayString};
+  }
 
  private:
   std::shared_ptr<PointerLocator> locator_;

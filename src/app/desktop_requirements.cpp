@@ -18,7 +18,12 @@ std::vector<DesktopRequirement> desktopRequirements(const DesktopServicesState& 
   std::vector<DesktopRequirement> rows;
   std::vector<std::string> refused;
   if (features.tiling && features.tiling->isRunning()) refused = features.tiling->refusedHotKeys();
-  rows.push_back({Kind::hotKeys, refused.empty(), refused, tiling});
+  const bool pointer = features.pointer && switches.pointerLocatorEnabled();
+  if (pointer) {
+    for (auto& display : features.pointer->refusedHotKeys())
+      refused.push_back(std::move(display));
+  }
+  rows.push_back({Kind::hotKeys, refused.empty(), refused, tiling || pointer});
   rows.push_back(
       {Kind::inputMonitoring, services.inputMonitoring, {}, tiling || pointerTaps || cutPaste});
   rows.push_back({Kind::windowManager, services.windowManager, {}, tiling || smartDock});

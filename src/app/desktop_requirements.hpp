@@ -26,7 +26,8 @@ struct DesktopRequirement {
   Kind kind;
   // Met, missing, or not known.
   std::optional<bool> met;
-  // For `hotKeys`: the refused combinations' display texts.
+  // For `hotKeys`: the refused combinations' display texts (Window Layout's, then Pointer
+  // Locator's shortcut).
   std::vector<std::string> refusedHotKeys;
   // Whether a switched-on feature cannot work without it. Overlays still show without a
   // compositor (opaque), so compositing never raises the warning.

@@ -57,6 +57,8 @@ class PointerFeature {
   virtual void start(bool promptForPermission) = 0;
   virtual void stop() = 0;
   virtual PointerLocatorSettings settings() const = 0;
+  // The shortcut's display text when the system refused it ("⌃⌥P"); empty otherwise.
+  virtual std::vector<std::string> refusedHotKeys() const { return {}; }
 
   std::function<void()> onStateChange;
 };

@@ -132,6 +132,15 @@ TEST_F(AppDelegateTest, DesktopThatLacksWhatASwitchedOnFeatureNeedsShowsTheWarni
   EXPECT_EQ(rows[0].kind, DesktopRequirement::Kind::hotKeys);
   EXPECT_EQ(rows[0].met, false);
   EXPECT_EQ(rows[0].refusedHotKeys, tiling->refused);
+
+  // Pointer Locator's refused shortcut joins them.
+  pointer->refused = {"⌃⌥P"};
+  EXPECT_EQ(delegate->desktopRequirements()[0].refusedHotKeys,
+            (std::vector<std::string>{"⌃⌥←", "⌃⌥→", "⌃⌥P"}));
+  tiling->refused.clear();
+  desktop.standardDefaults.setBool("tavorin.tilingEnabled", false);
+  delegate->refreshIcon();
+  EXPECT_EQ(statusItem().symbol(), "exclamationmark.triangle");
 }
 
 TEST_F(AppDelegateTest, LaterLaunchesOpenSettingsOnlyWhenAsked) {
