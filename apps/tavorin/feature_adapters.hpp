@@ -19,6 +19,7 @@ class TilingFeatureAdapter final : public TilingFeature {
   void start(bool promptForPermission) override { manager_->start(promptForPermission); }
   void stop() override { manager_->stop(); }
   std::shared_ptr<MenuItem> makeMenuItem() override { return manager_->makeMenuItem(); }
+  std::vector<std::string> refusedHotKeys() const override { return manager_->refusedHotKeyNames(); }
 
  private:
   std::shared_ptr<TilingManager> manager_;
@@ -42,6 +43,14 @@ class PointerFeatureAdapter final : public PointerFeature {
   void start(bool promptForPermission) override { locator_->start(promptForPermission); }
   void stop() override { locator_->stop(); }
   PointerLocatorSettings settings() const override { return locator_->settings(); }
+  std::vector<std::string> refusedHotKeys() const override {
+    const PointerLocatorSettings current = locator_->settings();
+    if (!locator_->isRunning() || current.trigger != PointerTrigger::shortcut ||
+        locator_->shortcutRegistered()) {
+      return {};
+    }
+    return {current.shortcut.displayString};
+  }
 
  private:
   std::shared_ptr<PointerLocator> locator_;

@@ -25,6 +25,7 @@
 #include "tiling/kit/window_suggestions.hpp"
 #include "ui/tiling/layout_editor_view.hpp"
 #include "ui/tiling/suggestions_panel.hpp"
+#include "settings_wiring.hpp"
 
 namespace {
 
@@ -40,7 +41,13 @@ constexpr std::string_view kUsage =
     "  --version        show the version and exit\n"
     "\n"
     "Starting tavorin while it runs opens its settings; this is how to reach them\n"
-    "while the tray icon is hidden.\n"
+    "while the tray icon is hidden. The tray menu's Settings line opens them too.\n"
+    "\n"
+    "Window Layout hot keys: Ctrl+Alt+arrows move the focused window to the next zone,\n"
+    "Ctrl+Alt+Shift+arrows grow it, Ctrl+Alt+1..9 put it into a zone, Ctrl+Alt+T switches\n"
+    "the layout, Ctrl+Alt+A arranges all windows. Where the desktop already uses Ctrl+Alt,\n"
+    "Tavorin takes Super+Alt, Super+Ctrl or Super+Shift instead and says so once; the\n"
+    "Window Layout menu shows the keys in use. Pointer Locator: press Ctrl twice.\n"
     "\n";
 
 // The folders of $PATH, where the file managers' programs are found.
@@ -132,6 +139,8 @@ int main(int argc, char** argv) {
   }
 
   qt::QtDesktop desktop(app, argc, argv, &instance);
+  // Linux words: the file manager, the tray, keys by name.
+  Localizer::useDesktopWording(&linuxDesktopWording());
   auto& localizer = Localizer::install(desktop.platform());
   // File kinds are named in the interface language too.
   qt::QtFileKindProvider::followInterfaceLanguage(localizer.language().code);
@@ -164,7 +173,15 @@ int main(int argc, char** argv) {
   registration->removeEarlierEntry();
   parts.checkFolderPreviewStatus = [registration] { return registration->current(); };
   parts.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
+  parts.checkDesktopServices = [&desktop] { return checkX11DesktopServices(desktop); };
+  auto shell = std::make_shared<std::weak_ptr<AppDelegate>>();
+  parts.makeSettingsWindow = settingsWindowFactory(
+      desktop.platform(), registration,
+      std::make_shared<LoginItem>(xdgConfigHome(process) / "autostart",
+                                  QCoreApplication::applicationFilePath().toStdString()),
+      shell);
   auto delegate = AppDelegate::install(desktop.platform(), std::move(parts));
+  *shell = delegate;
   // Scripts' commands, and the request of a second start.
   RemoteControl remote(desktop.platform(),
                        {delegate, tiling, pointer,

@@ -70,8 +70,11 @@ void AppDelegate::applicationDidFinishLaunching() {
       !platform_.process.hasArgument(openSettingsArgument)) {
     return;
   }
-  defaults.setBool(prefs::onboardingDone.name, true);
-  showSettings(permissionsComplete() ? "general" : "permissions");
+  // Only a welcome that was really shown counts: a program without a settings window leaves the
+  // marker for the first launch that has one.
+  if (showSettings(isMissingPermission() || !permissionsComplete() ? "permissions" : "general")) {
+    defaults.setBool(prefs::onboardingDone.name, true);
+  }
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -171,7 +174,14 @@ bool AppDelegate::anyFeatureNeedsPermission() const {
 }
 
 bool AppDelegate::isMissingPermission() const {
-  return !permissionsComplete() && anyFeatureNeedsPermission();
+  return (!permissionsComplete() && anyFeatureNeedsPermission()) ||
+         lacksNeededRequirement(desktopRequirements());
+}
+
+std::vector<DesktopRequirement> AppDelegate::desktopRequirements() const {
+  if (!parts_.checkDesktopServices) return {};
+  return tavorin::desktopRequirements(parts_.checkDesktopServices(), parts_.features,
+                                      FeatureDefaults(platform_.standardDefaults));
 }
 
 void AppDelegate::refreshIcon() {
@@ -295,9 +305,11 @@ void AppDelegate::toggleFolderPreview() {
                             });
 }
 
-void AppDelegate::showSettings(std::optional<std::string> pane) {
+bool AppDelegate::showSettings(std::optional<std::string> pane) {
   if (!settingsWindow_ && parts_.makeSettingsWindow) settingsWindow_ = parts_.makeSettingsWindow();
-  if (settingsWindow_) settingsWindow_->show(std::move(pane));
+  if (!settingsWindow_) return false;
+  settingsWindow_->show(std::move(pane));
+  return true;
 }
 
 }  // namespace tavorin

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/desktop_requirements.hpp"
 #include "app/features.hpp"
 #include "app/status_menu.hpp"
 #include "platform/platform.hpp"
@@ -24,6 +25,9 @@ class AppDelegate final : public ApplicationDelegate,
     std::function<QuickLookExtensionStatus()> checkFolderPreviewStatus;
     // Registers or unregisters the previewer; blocks, so it runs in the background.
     std::function<void(bool enabled)> setFolderPreviewEnabled;
+    // Reads what the desktop offers the features (input monitoring, a window manager, a
+    // compositor); quick. Absent on a desktop whose needs are grants (Permissions).
+    std::function<DesktopServicesState()> checkDesktopServices;
   };
 
   static std::shared_ptr<AppDelegate> create(Platform& platform, Parts parts);
@@ -52,11 +56,16 @@ class AppDelegate final : public ApplicationDelegate,
   void toggleFolderPreview();
   void cancelCut();
   void openPermissions() { showSettings("permissions"); }
-  void showSettings(std::optional<std::string> pane);
+  // Opens the settings window on `pane` (none: the pane last selected); false when the program
+  // has no settings window.
+  bool showSettings(std::optional<std::string> pane);
 
-  // A permission is missing while a feature that needs it is switched on: the warning icon and
-  // the warning line of the menu.
+  // A permission is missing while a feature that needs it is switched on, or a switched-on
+  // feature lacks something of the desktop (a refused hot key, a window manager...): the warning
+  // icon and the warning line of the menu.
   bool isMissingPermission() const;
+  // The desktop's side of that, row by row; empty without `checkDesktopServices`.
+  std::vector<DesktopRequirement> desktopRequirements() const;
   bool hasSettingsWindow() const { return static_cast<bool>(parts_.makeSettingsWindow); }
   bool hasFolderPreviewSwitch() const { return static_cast<bool>(parts_.checkFolderPreviewStatus); }
   StatusMenu* statusMenu() const { return statusMenu_.get(); }

@@ -47,9 +47,42 @@ fs::path LoginItem::entryFile() const {
   return autostart_ / (std::string(build::bundleIdentifier) + ".desktop");
 }
 
+namespace {
+
+// Whether an autostart entry's "[Desktop Entry]" group switches it off: "Hidden=true" (the
+// entry counts as deleted) or "X-GNOME-Autostart-enabled=false" (GNOME's and others' switch).
+bool isSwitchedOffAutostart(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  bool inMainGroup = false;
+  auto trim = [](std::string value) {
+    const auto first = value.find_first_not_of(" \t\r");
+    const auto last = value.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+  };
+  while (std::getline(lines, line)) {
+    line = trim(line);
+    if (line.starts_with('[')) {
+      inMainGroup = line == "[Desktop Entry]";
+      continue;
+    }
+    const auto equals = line.find('=');
+    if (!inMainGroup || equals == std::string::npos) continue;
+    const std::string key = trim(line.substr(0, equals));
+    const std::string value = trim(line.substr(equals + 1));
+    if ((key == "Hidden" && value == "true") ||
+        (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool LoginItem::isEnabled() const {
   const auto text = readFile(entryFile());
-  return text && !isHidden(*text);
+  return text && !isSwitchedOffAutostart(*text);
 }
 
 std::optional<std::string> LoginItem::setEnabled(bool enabled) const {

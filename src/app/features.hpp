@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/menu.hpp"
 #include "pointer/core/pointer_locator_settings.hpp"
@@ -59,6 +60,8 @@ class TilingFeature {
   virtual void stop() = 0;
   // The "Window Layout" item with the feature's own submenu, for the status menu.
   virtual std::shared_ptr<MenuItem> makeMenuItem() = 0;
+  // The hot keys the system refused at the last registration (display texts, "⌃⌥←").
+  virtual std::vector<std::string> refusedHotKeys() const { return {}; }
 };
 
 class PointerFeature {
@@ -70,6 +73,8 @@ class PointerFeature {
   virtual void start(bool promptForPermission) = 0;
   virtual void stop() = 0;
   virtual PointerLocatorSettings settings() const = 0;
+  // The shortcut's display text when the system refused it ("⌃⌥P"); empty otherwise.
+  virtual std::vector<std::string> refusedHotKeys() const { return {}; }
 
   std::function<void()> onStateChange;
 };

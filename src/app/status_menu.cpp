@@ -81,6 +81,8 @@ void StatusMenu::menuNeedsUpdate() {
   const Features& features = controller_.features();
 
   const bool warn = controller_.isMissingPermission();
+  // What the desktop offers can change while nothing else happens (a window manager starts).
+  controller_.refreshIcon();
   permissionItem_->title = "⚠︎ " + L("Accessibility permission needed…");
   permissionItem_->isHidden = !warn;
   permissionSeparator_->isHidden = !warn;
@@ -182,7 +184,8 @@ std::string StatusMenu::pointerTriggerDescription(const PointerLocatorSettings& 
     case PointerTrigger::singleTap:
       return L("Press %@ once", modifierSymbol(settings.modifier));
     case PointerTrigger::shortcut:
-      return settings.shortcut.displayString;
+      // Not a text of the tables: only the desktop's way of writing keys applies.
+      return shortcutNotation(settings.shortcut.displayString);
   }
   return {};
 }

@@ -1,6 +1,8 @@
 #include "localization/localizer.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "preferences/preference_keys.hpp"
 
@@ -8,16 +10,40 @@ namespace tavorin {
 
 namespace {
 
+std::atomic<const DesktopWording*> desktopWording{nullptr};
+
+// The language's table with the desktop's own words laid over it.
+TranslationTable tableFor(std::string_view code) {
+  TranslationTable table = Tables::merged(code);
+  if (const DesktopWording* wording = desktopWording.load()) {
+    for (auto& [key, text] : wording->table(code))
+      table.insert_or_assign(key, std::move(text));
+  }
+  return table;
+}
+
 std::mutex sharedMutex;
 std::shared_ptr<Localizer> sharedLocalizer;
 std::atomic<Localizer*> sharedPointer{nullptr};
 
-// "de_DE.UTF-8@euro" → "de_DE"; "C" and "POSIX" name no language.
-std::string languageOfLocaleName(std::string name) {
+// "de_DE.UTF-8@euro" → "de_DE".
+std::string localeBase(std::string name) {
   if (auto at = name.find('@'); at != std::string::npos) name.erase(at);
   if (auto dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  if (name == "C" || name == "POSIX") return {};
   return name;
+}
+
+// "C", "C.UTF-8", "POSIX": the locale without translations.
+bool isPlainCLocale(const std::string& name) {
+  const std::string base = localeBase(name);
+  return base == "C" || base == "POSIX";
+}
+
+// The language a locale name names; nothing for "C" and "POSIX" (inside LANGUAGE they name no
+// language).
+std::string languageOfLocaleName(const std::string& name) {
+  if (isPlainCLocale(name)) return {};
+  return localeBase(name);
 }
 
 }  // namespace
@@ -49,13 +75,23 @@ Localizer::Localizer(const Platform& platform, PreferenceStore& store)
   std::string preference = store_.getString(preferenceKey).value_or(std::string(systemPreference));
   Language language = resolve(preference, platform_);
   state_.store(std::make_shared<const State>(
-      State{std::move(preference), language, Tables::merged(language.code)}));
+      State{std::move(preference), language, tableFor(language.code)}));
+}
+
+void Localizer::useDesktopWording(const DesktopWording* wording) {
+  desktopWording = wording;
+  setLinuxKeyNotation(wording != nullptr && wording->linuxKeyNotation());
+  if (Localizer* localizer = shared()) {
+    const auto current = localizer->snapshot();
+    localizer->state_.store(std::make_shared<const State>(
+        State{current->preference, current->language, tableFor(current->language.code)}));
+  }
 }
 
 void Localizer::adopt(std::string preference) {
   const Language language = resolve(preference, platform_);
   state_.store(std::make_shared<const State>(
-      State{std::move(preference), language, Tables::merged(language.code)}));
+      State{std::move(preference), language, tableFor(language.code)}));
   changed_.emit();
 }
 
@@ -92,15 +128,17 @@ void Localizer::reloadFromStore() {
 
 std::string Localizer::string(std::string_view key) const {
   const auto state = snapshot();
-  if (auto it = state->table.find(std::string(key)); it != state->table.end()) return it->second;
-  return std::string(key);
+  if (auto it = state->table.find(std::string(key)); it != state->table.end()) {
+    return keyWordsInText(it->second);
+  }
+  return keyWordsInText(key);
 }
 
 std::string Localizer::format(std::string_view key, std::span<const FormatArg> args) const {
   const auto state = snapshot();
   auto it = state->table.find(std::string(key));
   const std::string_view templ = it != state->table.end() ? std::string_view(it->second) : key;
-  return formatLocalized(templ, args, state->language.code);
+  return keyWordsInText(formatLocalized(templ, args, state->language.code));
 }
 
 Subscription Localizer::observe(std::function<void()> onChange) {
@@ -135,6 +173,19 @@ std::vector<std::string> Localizer::systemPreferredLanguages(const Platform& pla
       tags.push_back(std::move(tag));
     }
   };
+  // The locale of messages is the first of LC_ALL, LC_MESSAGES and LANG that is set; the others
+  // are overridden by it. "C" and "POSIX" choose the untranslated texts, English, and then the
+  // LANGUAGE list does not apply (as gettext reads them).
+  std::optional<std::string> messagesLocale;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    auto value = platform.process.environment(variable);
+    if (value && !value->empty()) {
+      messagesLocale = std::move(value);
+      break;
+    }
+  }
+  if (messagesLocale && isPlainCLocale(*messagesLocale))
+    return {std::string(Language::english().code)};
   if (auto list = platform.process.environment("LANGUAGE")) {
     std::size_t start = 0;
     while (start <= list->size()) {
@@ -143,15 +194,13 @@ std::vector<std::string> Localizer::systemPreferredLanguages(const Platform& pla
       start = end + 1;
     }
   }
-  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    if (auto value = platform.process.environment(variable)) add(languageOfLocaleName(*value));
-  }
+  if (messagesLocale) add(languageOfLocaleName(*messagesLocale));
   return tags;
 }
 
 std::string L(std::string_view key) {
   if (auto* localizer = Localizer::shared()) return localizer->string(key);
-  return std::string(key);
+  return keyWordsInText(key);
 }
 
 }  // namespace tavorin

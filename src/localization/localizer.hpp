@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "localization/desktop_wording.hpp"
 #include "localization/format.hpp"
+#include "localization/key_notation.hpp"
 #include "localization/language.hpp"
 #include "localization/tables/tables.hpp"
 #include "platform/build_info.hpp"
@@ -32,6 +34,10 @@ class Localizer {
   static void setShared(std::shared_ptr<Localizer> localizer);
   // The process's localizer, or null before one is installed.
   static Localizer* shared();
+  // The words of the desktop the program runs on, laid over the translation tables of every
+  // language, and its way of writing key combinations (null: the tables' own words). Takes
+  // effect at once, also for a localizer already installed.
+  static void useDesktopWording(const DesktopWording* wording);
   // The current language of the process's localizer; English before one is installed.
   static Language currentLanguage();
 
@@ -45,6 +51,7 @@ class Localizer {
   // Adopts a preference another process stored, re-resolving "system". Posts nothing.
   void reloadFromStore();
 
+  // The text for `key`, in the desktop's notation of keys.
   std::string string(std::string_view key) const;
   std::string format(std::string_view key, std::span<const FormatArg> args) const;
 
@@ -58,8 +65,9 @@ class Localizer {
 
   static Language resolve(std::string_view preference, const Platform& platform);
   static Language systemLanguage(const Platform& platform);
-  // The user's global "AppleLanguages" list where one exists; otherwise, in order, the entries of
-  // LANGUAGE and the languages of LC_ALL, LC_MESSAGES and LANG.
+  // The user's global "AppleLanguages" list where one exists; otherwise the entries of LANGUAGE
+  // and then the language of the messages locale (the first of LC_ALL, LC_MESSAGES and LANG that
+  // is set). A messages locale of "C" or "POSIX" means English alone.
   static std::vector<std::string> systemPreferredLanguages(const Platform& platform);
 
  private:
@@ -86,7 +94,7 @@ template <typename... Args>
 requires(sizeof...(Args) > 0) std::string L(std::string_view key, const Args&... args) {
   const FormatArg formatArgs[] = {FormatArg(args)...};
   if (auto* localizer = Localizer::shared()) return localizer->format(key, formatArgs);
-  return formatLocalized(key, formatArgs, Language::english().code);
+  return keyWordsInText(formatLocalized(key, formatArgs, Language::english().code));
 }
 
 }  // namespace tavorin

@@ -21,6 +21,13 @@ class AppDelegateTest : public ::testing::Test {
     desktop.application.launch();
     return delegate;
   }
+  std::shared_ptr<AppDelegate> launchWithWindowOn(sim::SimDesktop& other) {
+    AppDelegate::Parts parts;
+    parts.makeSettingsWindow = [this] { return settings; };
+    auto launched = AppDelegate::install(other.platform(), std::move(parts));
+    other.application.launch();
+    return launched;
+  }
   const sim::SimStatusItem& statusItem() const { return *desktop.statusBar.items().at(0); }
   std::optional<bool> stored(std::string_view key) { return desktop.standardDefaults.getBool(key); }
 
@@ -60,6 +67,80 @@ TEST_F(AppDelegateTest, FirstLaunchWithPermissionsOpensGeneral) {
   launch();
   EXPECT_EQ(settings->shown, (std::vector<std::string>{"general"}));
   EXPECT_EQ(statusItem().symbol(), "square.grid.2x2");
+}
+
+TEST_F(AppDelegateTest, FirstLaunchWithoutASettingsWindowKeepsTheWelcomeForLater) {
+  AppDelegate::Parts parts;
+  delegate = AppDelegate::install(desktop.platform(), std::move(parts));
+  desktop.application.launch();
+  EXPECT_EQ(stored("tavorin.onboardingDone"), std::nullopt);
+
+  // The next launch that has the window shows the welcome and only then marks it done.
+  sim::SimDesktop again;
+  launchWithWindowOn(again);
+  EXPECT_EQ(settings->shown, (std::vector<std::string>{"permissions"}));
+  EXPECT_EQ(again.standardDefaults.getBool("tavorin.onboardingDone"), true);
+}
+
+TEST_F(AppDelegateTest, DesktopThatLacksWhatASwitchedOnFeatureNeedsShowsTheWarning) {
+  // A desktop where every grant is given, but hot keys, input monitoring or the window manager
+  // can still be missing.
+  desktop.permissions.grantAll();
+  DesktopServicesState services{true, true, false};
+  AppDelegate::Parts parts;
+  parts.features = {cutPaste, tiling, pointer, smartDock};
+  parts.checkDesktopServices = [&services] { return services; };
+  delegate = AppDelegate::install(desktop.platform(), std::move(parts));
+  desktop.application.launch();
+  // No compositor: overlays are drawn opaque, which is no reason to warn.
+  EXPECT_EQ(statusItem().symbol(), "square.grid.2x2");
+
+  struct Case {
+    DesktopServicesState services;
+    std::vector<std::string> refused;
+    std::vector<std::string> switchedOff;
+    std::string symbol;
+  };
+  const std::vector<Case> cases{
+      {{true, true, true}, {"⌃⌥←"}, {}, "exclamationmark.triangle"},
+      {{true, true, true}, {"⌃⌥←"}, {"tavorin.tilingEnabled"}, "square.grid.2x2"},
+      {{true, false, true}, {}, {"tavorin.tilingEnabled"}, "exclamationmark.triangle"},
+      {{true, false, true},
+       {},
+       {"tavorin.tilingEnabled", "tavorin.smartDockEnabled"},
+       "square.grid.2x2"},
+      {{false, true, true}, {}, {"tavorin.tilingEnabled"}, "exclamationmark.triangle"},
+      {{std::nullopt, std::nullopt, std::nullopt}, {}, {}, "square.grid.2x2"},
+  };
+  for (const auto& c : cases) {
+    for (const char* key : {"tavorin.tilingEnabled", "tavorin.smartDockEnabled"}) {
+      desktop.standardDefaults.remove(key);
+    }
+    for (const auto& key : c.switchedOff)
+      desktop.standardDefaults.setBool(key, false);
+    services = c.services;
+    tiling->refused = c.refused;
+    delegate->refreshIcon();
+    EXPECT_EQ(statusItem().symbol(), c.symbol) << c.refused.size() << " " << c.switchedOff.size();
+  }
+
+  // The rows name the refused keys.
+  desktop.standardDefaults.remove("tavorin.tilingEnabled");
+  tiling->refused = {"⌃⌥←", "⌃⌥→"};
+  const auto rows = delegate->desktopRequirements();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0].kind, DesktopRequirement::Kind::hotKeys);
+  EXPECT_EQ(rows[0].met, false);
+  EXPECT_EQ(rows[0].refusedHotKeys, tiling->refused);
+
+  // Pointer Locator's refused shortcut joins them.
+  pointer->refused = {"⌃⌥P"};
+  EXPECT_EQ(delegate->desktopRequirements()[0].refusedHotKeys,
+            (std::vector<std::string>{"⌃⌥←", "⌃⌥→", "⌃⌥P"}));
+  tiling->refused.clear();
+  desktop.standardDefaults.setBool("tavorin.tilingEnabled", false);
+  delegate->refreshIcon();
+  EXPECT_EQ(statusItem().symbol(), "exclamationmark.triangle");
 }
 
 TEST_F(AppDelegateTest, LaterLaunchesOpenSettingsOnlyWhenAsked) {

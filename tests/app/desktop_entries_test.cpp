@@ -33,6 +33,19 @@ TEST_F(DesktopEntriesTest, LoginItemIsAnAutostartEntryAndReportsWhyItFailed) {
   EXPECT_EQ(item.setEnabled(false), std::nullopt);
   EXPECT_FALSE(item.isEnabled());
 
+  // An entry switched off by the desktop's own settings is off; switching on writes it anew.
+  for (const std::string switchedOff : {"Hidden=true", "X-GNOME-Autostart-enabled = false"}) {
+    writeFileAtomically(item.entryFile(),
+                        "[Desktop Entry]\nType=Application\nExec=tavorin\n" + switchedOff + "\n");
+    EXPECT_FALSE(item.isEnabled()) << switchedOff;
+    EXPECT_EQ(item.setEnabled(true), std::nullopt);
+    EXPECT_TRUE(item.isEnabled()) << switchedOff;
+  }
+  // The same key in another group does not count.
+  writeFileAtomically(item.entryFile(),
+                      "[Desktop Entry]\nExec=tavorin\n[Desktop Action x]\nHidden=true\n");
+  EXPECT_TRUE(item.isEnabled());
+
   // A file where the folder should be: the change fails with a reason, nothing is lost.
   writeFileAtomically(home / "blocked", "keep me");
   const LoginItem blocked(home / "blocked", previewer);

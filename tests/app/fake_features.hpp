@@ -72,6 +72,9 @@ class FakeTiling final : public TilingFeature {
     };
     return item;
   }
+  std::vector<std::string> refusedHotKeys() const override { return refused; }
+
+  std::vector<std::string> refused;
 
  private:
   Journal& journal_;
@@ -84,6 +87,7 @@ class FakePointer final : public PointerFeature {
   bool isRunning() const override { return running_; }
   bool needsPermission() const override { return needs; }
   PointerLocatorSettings settings() const override { return currentSettings; }
+  std::vector<std::string> refusedHotKeys() const override { return refused; }
   void start(bool prompt) override {
     journal_.push_back("start pointer" + promptText(prompt));
     running_ = true;
@@ -97,6 +101,7 @@ class FakePointer final : public PointerFeature {
 
   bool needs = true;
   PointerLocatorSettings currentSettings;
+  std::vector<std::string> refused;
 
  private:
   Journal& journal_;

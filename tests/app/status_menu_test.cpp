@@ -161,6 +161,15 @@ TEST_F(StatusMenuTest, PointerTooltipSaysHowToCallTheHighlight) {
   pointer->currentSettings = settings;
   EXPECT_EQ(item("Pointer Locator")->toolTip, "⌃⌥P");
 
+  // With Linux words, keys are named the Linux way, in tables' texts and shortcuts alike.
+  Localizer::useDesktopWording(&linuxDesktopWording());
+  EXPECT_EQ(item("Pointer Locator")->toolTip, "Ctrl+Alt+P");
+  settings.trigger = PointerTrigger::doubleTap;
+  settings.modifier = ModifierKey::control;
+  EXPECT_EQ(StatusMenu::pointerTriggerDescription(settings), "Press Ctrl twice");
+  Localizer::useDesktopWording(nullptr);
+  pointer->currentSettings.trigger = PointerTrigger::shortcut;
+
   delegate->togglePointer();
   EXPECT_FALSE(item("Pointer Locator")->isChecked);
   EXPECT_EQ(item("Pointer Locator")->toolTip, "");

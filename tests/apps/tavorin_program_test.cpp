@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "tests/apps/child_process.hpp"
 
@@ -66,8 +67,57 @@ bool trayIconShown(Display* display, Window window, bool insideTray) {
   return found;
 }
 
+// The viewable window titled `title`, anywhere in the tree; 0 when there is none.
+Window viewableWindowNamed(Display* display, Window window, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+    const bool same = title == name;
+    XFree(name);
+    XWindowAttributes attributes{};
+    if (same && XGetWindowAttributes(display, window, &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      return window;
+    }
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    found = viewableWindowNamed(display, children[i], title);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The tray icon's window, found like `trayIconShown` does.
+Window trayIconWindow(Display* display, Window window, bool insideTray) {
+  const auto [name, klass] = windowClass(display, window);
+  insideTray = insideTray || klass == "trayer";
+  XWindowAttributes attributes{};
+  if (insideTray && klass == "Tavorin" && XGetWindowAttributes(display, window, &attributes) != 0 &&
+      attributes.map_state == IsViewable) {
+    return window;
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && found == 0; ++i) {
+    found = trayIconWindow(display, children[i], insideTray);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 // Windows of other programs come and go while the tree is walked; a vanished one is no error.
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 class TavorinProgramTest : public ::testing::Test {
  protected:
@@ -139,6 +189,59 @@ TEST_F(TavorinProgramTest, ShowsItsTrayIconHandsOverSecondStartsAndQuitsOnSigter
   EXPECT_TRUE(eventually([&] { return !iconShown(); }, 10s)) << "the icon did not hide";
   writePrefs(R"({"tavorin.onboardingDone": true, "tavorin.showMenuBarIcon": true})");
   EXPECT_TRUE(eventually([&] { return iconShown(); }, 10s)) << "the icon did not come back";
+
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(20s), 0);
+}
+
+TEST_F(TavorinProgramTest, SettingsOpenOnASecondStartAndFromTheMenuAndClosingKeepsItRunning) {
+  fs::create_directories(home_ / "config/tavorin");
+  std::ofstream(home_ / "config/tavorin/org.tavorin.Tavorin.json")
+      << R"({"tavorin.onboardingDone": true})";
+  environment_["LC_ALL"] = "C";
+  auto program = start();
+  ASSERT_TRUE(program->started());
+  ASSERT_TRUE(eventually([&] { return iconShown(); }, 20s)) << "no tray icon appeared";
+  auto settingsWindow = [&] {
+    return viewableWindowNamed(display_, DefaultRootWindow(display_), "Tavorin Settings");
+  };
+  EXPECT_EQ(settingsWindow(), 0u) << "no welcome after the first launch";
+
+  // Starting it again opens the settings of the running copy.
+  EXPECT_EQ(start()->waitForExit(20s), 0);
+  ASSERT_TRUE(eventually([&] { return settingsWindow() != 0; }, 10s)) << "no settings window";
+  const std::string screenshot = std::string(TEST_OUTPUT_DIR) + "/tavorin-settings.png";
+  EXPECT_EQ(ChildProcess("/usr/bin/import", {"-window", "root", screenshot}, {}).waitForExit(20s),
+            0);
+
+  // Closing the window (as its close button does) keeps the program running.
+  EXPECT_EQ(
+      ChildProcess("/usr/bin/wmctrl", {"-c", "Tavorin Settings"}, environment_).waitForExit(10s),
+      0);
+  EXPECT_TRUE(eventually([&] { return settingsWindow() == 0; }, 10s)) << "it did not close";
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(program->running());
+
+  // The tray menu's Settings line: the last line but one (Quit is last).
+  const Window icon = trayIconWindow(display_, DefaultRootWindow(display_), false);
+  ASSERT_NE(icon, 0u);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, icon, DefaultRootWindow(display_), 4, 4, &x, &y, &child);
+  auto xdotool = [&](std::vector<std::string> arguments) {
+    return ChildProcess("/usr/bin/xdotool", std::move(arguments), environment_).waitForExit(10s);
+  };
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+    std::this_thread::sleep_for(700ms);
+    xdotool({"key", "Up", "Up", "Return"});
+    opened = eventually([&] { return settingsWindow() != 0; }, 5s);
+    if (!opened) xdotool({"key", "Escape"});
+  }
+  EXPECT_TRUE(opened) << "the Settings line did not open the window";
+  EXPECT_TRUE(program->running());
 
   program->signal(SIGTERM);
   EXPECT_EQ(program->waitForExit(20s), 0);

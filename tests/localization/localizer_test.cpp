@@ -54,6 +54,32 @@ TEST_F(LocalizerTest, WithoutAGlobalListTheLocaleVariablesDecideInOrder) {
   desktop.process.setEnvironment("LC_MESSAGES", "POSIX");
   EXPECT_EQ(resolved("system"), "en");
 
+  // The first locale variable that is set overrides the later ones; C and POSIX mean English
+  // (and the LANGUAGE list does not apply to them).
+  struct Case {
+    std::optional<std::string> language, all, messages, lang;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {std::nullopt, "C", std::nullopt, "de_DE.UTF-8", "en"},
+      {std::nullopt, "POSIX", "fr_FR", "de_DE.UTF-8", "en"},
+      {"de", "C.UTF-8", std::nullopt, std::nullopt, "en"},
+      {std::nullopt, "fr_FR.UTF-8", "de_DE", "ja_JP", "fr"},
+      {std::nullopt, std::nullopt, "C", "de_DE", "en"},
+      {"ja:de", std::nullopt, std::nullopt, "fr_FR.UTF-8", "ja"},
+      {std::nullopt, std::nullopt, std::nullopt, "de_AT.UTF-8@euro", "de"},
+      {"sv:nl", std::nullopt, std::nullopt, std::nullopt, "nl"},
+  };
+  for (const Case& c : cases) {
+    desktop.process.setEnvironment("LANGUAGE", c.language);
+    desktop.process.setEnvironment("LC_ALL", c.all);
+    desktop.process.setEnvironment("LC_MESSAGES", c.messages);
+    desktop.process.setEnvironment("LANG", c.lang);
+    EXPECT_EQ(resolved("system"), c.expected)
+        << c.language.value_or("-") << " " << c.all.value_or("-") << " " << c.messages.value_or("-")
+        << " " << c.lang.value_or("-");
+  }
+
   // The user's global list wins over the environment.
   systemLanguages({"it"});
   EXPECT_EQ(resolved("system"), "it");

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/file_io.hpp"
 #include "platform/sim/sim_run_loop.hpp"
@@ -123,6 +124,36 @@ TEST_F(FilePreferenceStoreTest, UnreadableFileReadsAsEmptyAndIsKeptAsideBeforeTh
   store->setBool("x", true);
   EXPECT_EQ(readFile(fs::path(file.string() + ".corrupt")), garbage);
   EXPECT_EQ(readFile(fs::path(file.string() + ".corrupt.1")), "[1, 2]");
+}
+
+TEST_F(FilePreferenceStoreTest, FileThatExistsButCannotBeReadIsNeverReplaced) {
+  // A link that leads to itself is there but cannot be opened, also for root; without root a
+  // file nobody may read is tried as well.
+  fs::create_symlink(file.filename(), file);
+  std::vector<std::function<void()>> restores{[&] { fs::remove(file); }};
+  if (::geteuid() != 0) {
+    const fs::path locked = folder / "locked.json";
+    writeFileAtomically(locked, R"({"keep": "me"})");
+    fs::permissions(locked, fs::perms::none);
+    restores.push_back([&, locked] {
+      fs::permissions(locked, fs::perms::owner_all);
+      EXPECT_EQ(readFile(locked), R"({"keep": "me"})");
+    });
+    FilePreferenceStore other(locked, notifications, loop);
+    other.setBool("tavorin.tilingEnabled", false);
+    EXPECT_EQ(other.getBool("tavorin.tilingEnabled"), false);
+  }
+  {
+    auto store = open();
+    store->setBool("tavorin.tilingEnabled", false);
+    // The change holds for this session, and the link is still the link.
+    EXPECT_EQ(store->getBool("tavorin.tilingEnabled"), false);
+    EXPECT_TRUE(fs::is_symlink(file));
+    store->reload();
+    EXPECT_EQ(store->getBool("tavorin.tilingEnabled"), false);
+  }
+  for (auto& restore : restores)
+    restore();
 }
 
 TEST_F(FilePreferenceStoreTest, ChangeWrittenByAnotherProcessIsAnnounced) {

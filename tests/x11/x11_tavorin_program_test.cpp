@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/apps/child_process.hpp"
 #include "tiling/core/templates.hpp"
@@ -27,6 +28,10 @@ TEST(X11TavorinProgramTest, WindowLayoutHotKeysOfTheRunningProgramMoveTheFocused
   const fs::path home = pattern;
   fs::create_directories(home / "runtime");
   fs::permissions(home / "runtime", fs::perms::owner_all);
+  // Not a first launch: the welcome window would take the focus from the window to move.
+  fs::create_directories(home / "config/tavorin");
+  std::ofstream(home / "config/tavorin/org.tavorin.Tavorin.json")
+      << R"({"tavorin.onboardingDone": true})";
 
   auto client = TestClient::start({"--at=700,150,500,400", "Move me"});
   ASSERT_TRUE(client);

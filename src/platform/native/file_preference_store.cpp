@@ -108,7 +108,8 @@ std::optional<PreferenceValue> decode(const json& value) {
   }
 }
 
-enum class FileState { missing, parsed, corrupt };
+// unreadable: the file is there but could not be read (permissions, an I/O error, a link loop).
+enum class FileState { missing, parsed, corrupt, unreadable };
 
 struct FileContents {
   FileState state = FileState::missing;
@@ -117,7 +118,12 @@ struct FileContents {
 
 FileContents readDocument(const fs::path& file) {
   auto text = readFile(file);
-  if (!text) return {};
+  if (!text) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(file, ec);
+    if (status.type() == fs::file_type::not_found) return {};
+    return {FileState::unreadable, json::object()};
+  }
   json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) return {FileState::corrupt, json::object()};
   return {FileState::parsed, std::move(parsed)};
@@ -183,6 +189,16 @@ void FilePreferenceStore::write(std::string_view key, std::optional<PreferenceVa
   FileLock fileLock(file_);
 
   FileContents contents = readDocument(file_);
+  if (contents.state == FileState::unreadable) {
+    // Replacing it would keep only this key of the user's settings: the change holds for this
+    // session and the file stays as it is.
+    if (!reportedWriteFailure_.exchange(true)) {
+      std::cerr << "tavorin: " << file_.string()
+                << " exists but could not be read; changes are not saved\n";
+    }
+    keepForSession(key, std::move(value));
+    return;
+  }
   if (contents.state == FileState::corrupt) {
     if (auto aside = moveAside(file_)) {
       std::cerr << "tavorin: " << file_.string() << " could not be read; kept it as "
@@ -204,6 +220,11 @@ void FilePreferenceStore::write(std::string_view key, std::optional<PreferenceVa
   if (!reportedWriteFailure_.exchange(true)) {
     std::cerr << "tavorin: could not save preferences: " << error << "\n";
   }
+  keepForSession(key, std::move(value));
+}
+
+void FilePreferenceStore::keepForSession(std::string_view key,
+                                         std::optional<PreferenceValue> value) {
   if (value) {
     values_.insert_or_assign(std::string(key), std::move(*value));
   } else if (auto it = values_.find(key); it != values_.end()) {
@@ -212,7 +233,10 @@ void FilePreferenceStore::write(std::string_view key, std::optional<PreferenceVa
 }
 
 void FilePreferenceStore::reload() {
-  auto fresh = decodeAll(readDocument(file_).document);
+  FileContents contents = readDocument(file_);
+  // What this session holds stays until the file can be read again.
+  if (contents.state == FileState::unreadable) return;
+  auto fresh = decodeAll(contents.document);
   {
     std::lock_guard lock(mutex_);
     if (fresh == values_) return;

@@ -16,7 +16,8 @@ namespace tavorin::native {
 // * Every write re-reads the file under an advisory lock and changes only its own key, so two
 //   processes writing at once never lose each other's keys; the file is replaced atomically.
 // * A file that cannot be parsed reads as empty and is renamed to "<file>.corrupt" before the
-//   first write would replace it, so the user's data is never silently destroyed.
+//   first write would replace it, so the user's data is never silently destroyed. A file that
+//   is there but cannot be read is never replaced: changes then hold for the session only.
 // * Changes written by another process are noticed through inotify and announced on the main
 //   loop like local ones.
 class FilePreferenceStore final : public PreferenceStore {
@@ -37,6 +38,8 @@ class FilePreferenceStore final : public PreferenceStore {
 
  private:
   using Values = std::map<std::string, PreferenceValue, std::less<>>;
+  // A change that could not be saved still holds for this session. Called with `mutex_` held.
+  void keepForSession(std::string_view key, std::optional<PreferenceValue> value);
   void startWatching();
   void stopWatching();
   void watch(int inotifyFd, int wakeFd);

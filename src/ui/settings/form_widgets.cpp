@@ -60,10 +60,10 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   const QColor on = style::accent(palette());
   // The track's colour follows the knob, so the animation fades it.
   const double t = std::clamp(knob_, 0.0, 1.0);
-  const QColor fill = QColor::fromRgbF(
-      static_cast<float>(off.redF() + (on.redF() - off.redF()) * t),
-      static_cast<float>(off.greenF() + (on.greenF() - off.greenF()) * t),
-      static_cast<float>(off.blueF() + (on.blueF() - off.blueF()) * t));
+  const QColor fill =
+      QColor::fromRgbF(static_cast<float>(off.redF() + (on.redF() - off.redF()) * t),
+                       static_cast<float>(off.greenF() + (on.greenF() - off.greenF()) * t),
+                       static_cast<float>(off.blueF() + (on.blueF() - off.blueF()) * t));
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);
   painter.drawRoundedRect(track, radius, radius);
@@ -353,6 +353,14 @@ QLabel* makeSecondaryLabel(const QString& text, const QFont& font) {
   palette.setColor(QPalette::WindowText, secondary);
   label->setPalette(palette);
   return label;
+}
+
+FormPage* makeTitleOnlyPage(const QString& title) {
+  auto* page = new FormPage;
+  FormSection* section = page->addSection(title);
+  // No rows yet: no empty panel under the title.
+  section->group()->hide();
+  return page;
 }
 
 }  // namespace tavorin::ui

@@ -129,6 +129,9 @@ QWidget* makeLabeledRow(const QString& title, QWidget* control, const QString& d
 // A row that shows `line` with `notes` below it, each note shown or hidden on its own.
 QWidget* makeRowWithNotes(QWidget* line, std::initializer_list<QWidget*> notes);
 
+// A page that shows only its title, for a feature whose settings are not part of the window yet.
+FormPage* makeTitleOnlyPage(const QString& title);
+
 // The body text in the secondary colour, wrapping.
 QLabel* makeSecondaryLabel(const QString& text, const QFont& font);
 

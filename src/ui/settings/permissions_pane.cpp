@@ -98,8 +98,15 @@ PermissionsPane::PermissionsPane(Platform& platform, const SettingsServices& ser
   FormSection* section = addSection(
       {}, qs(L("If Tavorin isn't in the list, add it with \"+\" from the Applications folder. "
                "This page updates by itself.")));
-  accessibility_ = new PermissionRowView;
-  section->addRow(accessibility_);
+  if (services_.desktopRequirements) {
+    for (std::size_t i = 0; i < services_.desktopRequirements().size(); ++i) {
+      requirementRows_.push_back(new PermissionRowView);
+      section->addRow(requirementRows_.back());
+    }
+  } else {
+    accessibility_ = new PermissionRowView;
+    section->addRow(accessibility_);
+  }
   if (services_.folderPreviewStatus) {
     extension_ = new PermissionRowView;
     section->addRow(extension_);
@@ -115,22 +122,70 @@ void PermissionsPane::readPermissions() {
   canPost_ = permissions == nullptr || permissions->canPostEvents();
 }
 
+PermissionRow PermissionsPane::rowFor(const DesktopRequirement& requirement) {
+  using Kind = DesktopRequirement::Kind;
+  PermissionRow row;
+  row.granted = requirement.met;
+  switch (requirement.kind) {
+    case Kind::hotKeys: {
+      row.title = L("Global hot keys");
+      row.detail =
+          L("Window Layout's shortcuts. When another program holds a combination, Tavorin cannot "
+            "use it: free it in that program's or your desktop's keyboard settings.");
+      std::string keys;
+      for (const std::string& display : requirement.refusedHotKeys) {
+        if (!keys.empty()) keys += ", ";
+        keys += shortcutNotation(display);
+      }
+      if (!keys.empty()) row.note = L("Held by another program: %@", keys);
+      break;
+    }
+    case Kind::inputMonitoring:
+      row.title = L("Keyboard and pointer monitoring (XInput 2)");
+      row.detail =
+          L("Lets Pointer Locator notice modifier taps and Window Layout notice drags. It needs "
+            "an X server with the XInput 2 extension.");
+      break;
+    case Kind::windowManager:
+      row.title = L("Window manager (EWMH)");
+      row.detail =
+          L("Lets Window Layout and Smart Dock Hiding move and measure windows. Run a window "
+            "manager that supports EWMH, such as Openbox, Xfwm or KWin.");
+      break;
+    case Kind::compositing:
+      row.title = L("Compositing manager");
+      row.detail =
+          L("Makes overlays see-through; without one they are drawn opaque. Run one such as picom "
+            "or xcompmgr, or turn on your window manager's compositing.");
+      break;
+  }
+  return row;
+}
+
 void PermissionsPane::updateRows() {
-  std::optional<std::string> note;
-  if (axTrusted_ && !canPost_) note = L("Granted. Tavorin restarts once to start using it.");
-  accessibility_->setRow(PermissionRow{
-      accessibilitySettingsName(services_.systemMajorVersion),
-      L("Lets Tavorin press Finder's menu items, move windows and notice the ⌃ key. Used by Cut "
-        "& Paste, Window Layout and Pointer Locator."),
-      note, axTrusted_ && canPost_, services_.openAccessibilitySettings});
+  if (accessibility_ != nullptr) {
+    std::optional<std::string> note;
+    if (axTrusted_ && !canPost_) note = L("Granted. Tavorin restarts once to start using it.");
+    accessibility_->setRow(PermissionRow{
+        accessibilitySettingsName(services_.systemMajorVersion),
+        L("Lets Tavorin press Finder's menu items, move windows and notice the ⌃ key. Used by "
+          "Cut & Paste, Window Layout and Pointer Locator."),
+        note, axTrusted_ && canPost_, services_.openAccessibilitySettings});
+  }
+  if (!requirementRows_.empty()) {
+    const auto requirements = services_.desktopRequirements();
+    for (std::size_t i = 0; i < requirementRows_.size() && i < requirements.size(); ++i) {
+      requirementRows_[i]->setRow(rowFor(requirements[i]));
+    }
+  }
   if (extension_ != nullptr) {
     std::optional<bool> granted;
     if (extensionStatus_ != QuickLookExtensionStatus::unknown) {
       granted = extensionStatus_ == QuickLookExtensionStatus::enabled;
     }
     extension_->setRow(PermissionRow{L("Quick Look extension"),
-                                   extensionSettingsHint(services_.systemMajorVersion),
-                                   std::nullopt, granted, services_.openExtensionSettings});
+                                     extensionSettingsHint(services_.systemMajorVersion),
+                                     std::nullopt, granted, services_.openExtensionSettings});
   }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/run_loop.hpp"
 #include "ui/settings/form_widgets.hpp"
@@ -62,7 +63,13 @@ class PermissionsPane final : public FormPage {
   bool axTrusted() const { return axTrusted_; }
   bool canPost() const { return canPost_; }
   QuickLookExtensionStatus extensionStatus() const { return extensionStatus_; }
+  // Null on a desktop whose needs are listed as desktop requirements.
   PermissionRowView* accessibilityRow() const { return accessibility_; }
+  // The desktop requirement rows, in the order the service lists them.
+  const std::vector<PermissionRowView*>& requirementRows() const { return requirementRows_; }
+
+  // The row that shows one desktop requirement.
+  static PermissionRow rowFor(const DesktopRequirement& requirement);
   // Null when the program has no previewer.
   PermissionRowView* extensionRow() const { return extension_; }
   // Whether the 1.5-second refresh runs.
@@ -85,6 +92,7 @@ class PermissionsPane final : public FormPage {
   bool canPost_ = true;
   QuickLookExtensionStatus extensionStatus_ = QuickLookExtensionStatus::unknown;
   PermissionRowView* accessibility_ = nullptr;
+  std::vector<PermissionRowView*> requirementRows_;
   PermissionRowView* extension_ = nullptr;
   Timer timer_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/desktop_requirements.hpp"
 #include "app/features.hpp"
 #include "platform/platform.hpp"
 
@@ -38,6 +40,11 @@ struct SettingsServices {
   // shown.
   std::function<void()> openAccessibilitySettings;
   std::function<void()> openExtensionSettings;
+
+  // What the desktop may lack that the features need (X11: refused hot keys, XInput 2, a window
+  // manager, a compositor), read afresh; quick. Set on a desktop without grants: its rows then
+  // take the place of the Accessibility row.
+  std::function<std::vector<DesktopRequirement>()> desktopRequirements;
 
   // The program's version and build number; each shows as "?" when absent.
   std::optional<std::string> shortVersion;

@@ -1,6 +1,9 @@
 #include "platform/x11/qt/qt_status_bar.hpp"
 
 #include <QCursor>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/x11/qt/symbol_icons.hpp"
@@ -8,6 +11,35 @@
 namespace tavorin::qt {
 
 namespace {
+
+// The item's symbol with a check mark over its corner: with an icon, the style shows a checked
+// item only by a faint frame around it.
+QIcon checkedIcon(const std::string& symbol) {
+  const QIcon base = iconForSymbol(symbol, IconPlace::menu);
+  QIcon result;
+  for (int size : {16, 22, 32, 48}) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    base.paint(&painter, QRect(0, 0, size, size));
+    const int badge = size * 3 / 5;
+    const QRect corner(size - badge, size - badge, badge, badge);
+    // A white check on a green disc reads on light and dark menus alike.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(40, 160, 70));
+    painter.drawEllipse(corner);
+    const QRectF c(corner);
+    QPen pen(Qt::white, std::max(1.5, badge / 6.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.drawPolyline(QPolygonF{{c.left() + c.width() * 0.27, c.top() + c.height() * 0.52},
+                                   {c.left() + c.width() * 0.44, c.top() + c.height() * 0.69},
+                                   {c.left() + c.width() * 0.74, c.top() + c.height() * 0.34}});
+    painter.end();
+    result.addPixmap(picture);
+  }
+  return result;
+}
 
 void render(QMenu& target, Menu& model) {
   // Submenus of the last rendering belong to `target` but are not removed by `clear`.
@@ -44,7 +76,10 @@ void render(QMenu& target, Menu& model) {
       action->setChecked(true);
     }
     if (!item->toolTip.empty()) action->setToolTip(QString::fromStdString(item->toolTip));
-    if (!item->symbol.empty()) action->setIcon(iconForSymbol(item->symbol, IconPlace::menu));
+    if (!item->symbol.empty()) {
+      action->setIcon(item->isChecked ? checkedIcon(item->symbol)
+                                      : iconForSymbol(item->symbol, IconPlace::menu));
+    }
   }
 }
 

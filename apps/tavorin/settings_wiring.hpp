@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_delegate.hpp"
+#include "app/desktop_entries.hpp"
+#include "platform/build_info.hpp"
+#include "platform/x11/qt/qt_desktop.hpp"
+#include "platform/x11/x11_desktop_checks.hpp"
+#include "ui/settings/form_widgets.hpp"
+#include "ui/settings/settings_style.hpp"
+#include "ui/settings/settings_window_controller.hpp"
+
+namespace tavorin {
+
+// What the real desktop offers the features, read afresh.
+inline DesktopServicesState checkX11DesktopServices(qt::QtDesktop& desktop) {
+  x11::X11Desktop* x11 = desktop.x11();
+  if (x11 == nullptr) return {};
+  return {x11->eventMonitors().isAvailable(), x11::hasEwmhWindowManager(x11->connection()),
+          x11::hasCompositingManager(x11->connection())};
+}
+
+// The settings window of the tray program, made the first time something opens it. The
+// feature panes show their titles until their settings views join the window.
+inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
+    Platform& platform, std::shared_ptr<FolderPreviewRegistration> registration,
+    std::shared_ptr<LoginItem> loginItem, std::shared_ptr<std::weak_ptr<AppDelegate>> delegate) {
+  return [&platform, registration, loginItem, delegate]() -> std::shared_ptr<SettingsWindow> {
+    ui::SettingsServices services;
+    services.features = {false, true, true, false};
+    if (registration) {
+      services.folderPreviewStatus = [registration] { return registration->current(); };
+      services.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
+    }
+    services.launchAtLogin = [loginItem] { return loginItem->isEnabled(); };
+    services.setLaunchAtLogin = [loginItem](bool on) { return loginItem->setEnabled(on); };
+    services.desktopRequirements = [delegate] {
+      auto shell = delegate->lock();
+      return shell ? shell->desktopRequirements() : std::vector<DesktopRequirement>{};
+    };
+    services.shortVersion = std::string(build::version);
+
+    ui::SettingsPaneRegistry panes;
+    auto titleOnly = [&panes](const char* id, const char* titleKey, const char* symbol) {
+      panes.add({id, titleKey, symbol, [titleKey](const ui::SettingsPaneContext&) -> QWidget* {
+                   return ui::makeTitleOnlyPage(ui::qs(L(titleKey)));
+                 }});
+    };
+    titleOnly("cutpaste", "Cut & Paste", "scissors");
+    titleOnly("tiling", "Window Layout", "rectangle.split.3x1");
+    titleOnly("pointer", "Pointer Locator", "cursorarrow.rays");
+    titleOnly("smartdock", "Smart Dock Hiding", "dock.rectangle");
+    return ui::SettingsWindowController::create(platform, std::move(services), std::move(panes));
+  };
+}
+
+}  // namespace tavorin

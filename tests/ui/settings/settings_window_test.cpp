@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+
+#include "localization/localizer.hpp"
+#include "platform/sim/sim_desktop.hpp"
+#include "ui/settings/folder_preview_pane.hpp"
+#include "ui/settings/general_pane.hpp"
+#include "ui/settings/permissions_pane.hpp"
+#include "ui/settings/settings_style.hpp"
+#include "ui/settings/settings_window_controller.hpp"
+
+namespace tavorin::ui {
+namespace {
+
+QApplication& offscreenApplication() {
+  static int argc = 1;
+  static char name[] = "tavorin-settings-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+void saveScreenshot(QWidget& widget, const std::string& name) {
+  QApplication::processEvents();
+  std::filesystem::create_directories(SCREENSHOT_DIR);
+  widget.grab().save(QString::fromStdString(std::string(SCREENSHOT_DIR) + "/" + name + ".png"));
+}
+
+const std::vector<std::string> paneOrder{"general", "cutpaste",  "folderpreview", "tiling",
+                                         "pointer", "smartdock", "permissions"};
+
+// The window as the tray program on Linux builds it: Linux words, every pane, a previewer
+// whose registration and a login item a test can change.
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    offscreenApplication();
+    Localizer::useDesktopWording(&linuxDesktopWording());
+    localizer = &Localizer::install(desktop.platform());
+  }
+  void TearDown() override {
+    controller.reset();
+    Localizer::useDesktopWording(nullptr);
+    Localizer::setShared(nullptr);
+  }
+
+  SettingsServices services() {
+    SettingsServices s;
+    s.folderPreviewStatus = [this] { return previewStatus; };
+    s.setFolderPreviewEnabled = [this](bool on) {
+      previewStatus = on ? QuickLookExtensionStatus::enabled : QuickLookExtensionStatus::disabled;
+    };
+    s.launchAtLogin = [this] { return loginOn; };
+    s.setLaunchAtLogin = [this](bool on) -> std::optional<std::string> {
+      if (loginFailure) return loginFailure;
+      loginOn = on;
+      return std::nullopt;
+    };
+    s.desktopRequirements = [this] { return requirements; };
+    return s;
+  }
+  void make(SettingsServices s) {
+    SettingsPaneRegistry panes;
+    for (auto [id, title, symbol] :
+         {std::tuple{"cutpaste", "Cut & Paste", "scissors"},
+          std::tuple{"tiling", "Window Layout", "rectangle.split.3x1"},
+          std::tuple{"pointer", "Pointer Locator", "cursorarrow.rays"},
+          std::tuple{"smartdock", "Smart Dock Hiding", "dock.rectangle"}}) {
+      panes.add({id, title, symbol, [title = std::string(title)](const SettingsPaneContext&) {
+                   return static_cast<QWidget*>(makeTitleOnlyPage(qs(L(title))));
+                 }});
+    }
+    controller = SettingsWindowController::create(desktop.platform(), std::move(s), panes);
+  }
+  void show(std::optional<std::string> pane) {
+    controller->show(std::move(pane));
+    desktop.settle();
+    QApplication::processEvents();
+  }
+  template <typename Pane>
+  Pane* content() {
+    return dynamic_cast<Pane*>(controller->view()->content());
+  }
+  std::vector<std::string> sidebarTitles() {
+    std::vector<std::string> titles;
+    auto* sidebar = controller->view()->sidebar();
+    for (int row = 0; row < sidebar->count(); ++row) {
+      titles.push_back(sidebar->item(row)->text().toStdString());
+    }
+    return titles;
+  }
+
+  sim::SimDesktop desktop;
+  Localizer* localizer = nullptr;
+  std::shared_ptr<SettingsWindowController> controller;
+  QuickLookExtensionStatus previewStatus = QuickLookExtensionStatus::enabled;
+  bool loginOn = false;
+  std::optional<std::string> loginFailure;
+  std::vector<DesktopRequirement> requirements{
+      {DesktopRequirement::Kind::hotKeys, false, {"⌃⌥←", "⌃⌥T"}, true},
+      {DesktopRequirement::Kind::inputMonitoring, true, {}, true},
+      {DesktopRequirement::Kind::windowManager, true, {}, true},
+      {DesktopRequirement::Kind::compositing, std::nullopt, {}, false}};
+};
+
+TEST_F(SettingsWindowTest, EveryPaneInEnglishGermanAndJapaneseIsDrawn) {
+  make(services());
+  for (const char* code : {"en", "de", "ja"}) {
+    localizer->setPreference(code);
+    for (const std::string& pane : paneOrder) {
+      show(pane);
+      ASSERT_EQ(controller->view()->contentPaneId(), pane);
+      EXPECT_EQ(controller->window()->windowTitle().toStdString(), L("Tavorin Settings"));
+      saveScreenshot(*controller->window(), "settings-" + pane + "-" + code);
+    }
+    EXPECT_EQ(sidebarTitles(),
+              (std::vector<std::string>{L("General"), L("Cut & Paste"), L("Folder Preview"),
+                                        L("Window Layout"), L("Pointer Locator"),
+                                        L("Smart Dock Hiding"), L("Permissions")}));
+  }
+  EXPECT_NE(controller->window()->windowTitle(), "Tavorin Settings");
+}
+
+TEST_F(SettingsWindowTest, OpensOnAPaneBeforeTheWindowExistsAndKeepsItAfterClosing) {
+  make(services());
+  EXPECT_EQ(controller->window(), nullptr);
+  show("permissions");
+  QWidget* window = controller->window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_NE(content<PermissionsPane>(), nullptr);
+  EXPECT_EQ(window->size(), SettingsWindowController::contentSize);
+
+  // Closing only hides the window; showing it again keeps the pane.
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  show(std::nullopt);
+  EXPECT_EQ(controller->window(), window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(controller->view()->contentPaneId(), "permissions");
+
+  // A pane that does not exist shows General with nothing selected in the sidebar.
+  show("nonsense");
+  EXPECT_NE(content<GeneralSettingsPane>(), nullptr);
+  EXPECT_TRUE(controller->view()->sidebar()->selectedItems().isEmpty());
+}
+
+TEST_F(SettingsWindowTest, ChoosingALanguageRebuildsTheWindowAndKeepsThePane) {
+  make(services());
+  show("general");
+  auto* picker = content<GeneralSettingsPane>()->languagePicker();
+  // The system row carries the checkmark while the preference is "system".
+  ASSERT_FALSE(picker->rows().empty());
+  EXPECT_EQ(picker->rows().front()->id(), "system");
+  EXPECT_TRUE(picker->rows().front()->isCurrent());
+
+  controller->selection().setPane("folderpreview");
+  show(std::nullopt);
+  show("general");
+  picker = content<GeneralSettingsPane>()->languagePicker();
+  for (auto* row : picker->rows()) {
+    if (row->id() == "de") row->click();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(localizer->preference(), "de");
+  EXPECT_EQ(controller->window()->windowTitle().toStdString(), L("Tavorin Settings"));
+  EXPECT_NE(L("Tavorin Settings"), "Tavorin Settings");
+  EXPECT_EQ(sidebarTitles().front(), L("General"));
+  EXPECT_EQ(controller->view()->contentPaneId(), "general");
+  auto* rebuilt = content<GeneralSettingsPane>();
+  ASSERT_NE(rebuilt, nullptr);
+  for (auto* row : rebuilt->languagePicker()->rows()) {
+    EXPECT_EQ(row->isCurrent(), row->id() == "de") << row->id();
+  }
+}
+
+TEST_F(SettingsWindowTest, LanguageSearchIgnoresCaseAndDiacritics) {
+  make(services());
+  show("general");
+  auto* picker = content<GeneralSettingsPane>()->languagePicker();
+  auto shown = [&] {
+    std::vector<std::string> ids;
+    for (auto* row : picker->rows())
+      ids.push_back(row->id());
+    return ids;
+  };
+  struct Case {
+    std::string query;
+    std::vector<std::string> ids;
+  };
+  const std::vector<Case> cases{
+      {"deu", {"de"}},             // native name; the system row's title has no "deu"
+      {"Ger", {"de"}},             // English name
+      {"ESPANOL", {"es"}},         // no case, no accent
+      {"  tür ", {"tr"}},          // trimmed
+      {"engl", {"system", "en"}},  // the system row's title names English
+      {"xyz", {}},
+  };
+  for (const Case& c : cases) {
+    picker->searchField()->setText(qs(c.query));
+    EXPECT_EQ(shown(), c.ids) << c.query;
+    EXPECT_EQ(picker->noMatchLabel() != nullptr, c.ids.empty()) << c.query;
+    EXPECT_TRUE(picker->clearButton()->isVisibleTo(picker));
+  }
+  picker->clearButton()->click();
+  EXPECT_EQ(picker->rows().size(), 13u);
+  EXPECT_FALSE(picker->clearButton()->isVisibleTo(picker));
+}
+
+TEST_F(SettingsWindowTest, GeneralPaneSwitchesNoteVersionAndLoginFailure) {
+  previewStatus = QuickLookExtensionStatus::notRegistered;
+  loginFailure = "Permission denied";
+  make(services());
+  show("general");
+  auto* pane = content<GeneralSettingsPane>();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->versionLabel()->text(), "? (?)");
+  EXPECT_FALSE(pane->folderPreviewSwitch()->isEnabled());
+
+  // Hiding the tray icon explains how to get back; the switch writes the preference.
+  EXPECT_FALSE(pane->hiddenIconNote()->isVisibleTo(pane));
+  pane->preferenceSwitch("tavorin.showMenuBarIcon")->click();
+  desktop.settle();
+  QApplication::processEvents();
+  EXPECT_EQ(desktop.standardDefaults.getBool("tavorin.showMenuBarIcon"), false);
+  EXPECT_TRUE(pane->hiddenIconNote()->isVisibleTo(pane));
+  saveScreenshot(*controller->window(), "settings-general-icon-hidden-login-failed-en");
+
+  // A refused login item shows why and the switch returns to the real state.
+  pane->openAtLoginSwitch()->click();
+  EXPECT_FALSE(pane->openAtLoginSwitch()->isChecked());
+  EXPECT_TRUE(pane->loginErrorLabel()->isVisibleTo(pane));
+  EXPECT_EQ(pane->loginErrorLabel()->text().toStdString(),
+            "Couldn't change this: Permission denied");
+  loginFailure.reset();
+  pane->openAtLoginSwitch()->click();
+  EXPECT_TRUE(pane->openAtLoginSwitch()->isChecked());
+  EXPECT_TRUE(loginOn);
+  EXPECT_FALSE(pane->loginErrorLabel()->isVisibleTo(pane));
+}
+
+TEST_F(SettingsWindowTest, PermissionsPaneListsWhatTheDesktopLacksAndRefreshesWhileShown) {
+  make(services());
+  show("permissions");
+  auto* pane = content<PermissionsPane>();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->accessibilityRow(), nullptr);
+  ASSERT_EQ(pane->requirementRows().size(), 4u);
+  auto* hotKeys = pane->requirementRows()[0];
+  EXPECT_EQ(hotKeys->symbol(), "exclamationmark.triangle.fill");
+  EXPECT_EQ(hotKeys->stateLabel()->text().toStdString(), "Required");
+  EXPECT_EQ(hotKeys->noteLabel()->text().toStdString(),
+            "Held by another program: Ctrl+Alt+Left, Ctrl+Alt+T");
+  EXPECT_FALSE(hotKeys->button()->isVisibleTo(hotKeys));  // no page to send the user to
+  EXPECT_EQ(pane->requirementRows()[3]->symbol(), "questionmark.circle");
+  ASSERT_NE(pane->extensionRow(), nullptr);
+  EXPECT_EQ(pane->extensionRow()->symbol(), "checkmark.circle.fill");
+  EXPECT_EQ(pane->extensionRow()->titleLabel()->text().toStdString(), "Folder previewer (Quillon)");
+
+  // The other program lets go of the keys: within 1.5 s the row turns granted.
+  requirements[0].met = true;
+  requirements[0].refusedHotKeys.clear();
+  desktop.advance(1.0);
+  EXPECT_EQ(hotKeys->symbol(), "exclamationmark.triangle.fill");
+  desktop.advance(0.5);
+  EXPECT_EQ(hotKeys->symbol(), "checkmark.circle.fill");
+  EXPECT_FALSE(hotKeys->noteLabel()->isVisibleTo(hotKeys));
+  EXPECT_TRUE(pane->isRefreshing());
+
+  // Nobody looks at it: no refresh.
+  controller->window()->hide();
+  EXPECT_FALSE(pane->isRefreshing());
+}
+
+TEST_F(SettingsWindowTest, FolderPreviewPaneSwitchesThePreviewerAndWritesTheSharedSuite) {
+  previewStatus = QuickLookExtensionStatus::disabled;
+  make(services());
+  show("folderpreview");
+  auto* pane = content<FolderPreviewSettingsPane>();
+  ASSERT_NE(pane, nullptr);
+  EXPECT_FALSE(pane->enabledSwitch()->isChecked());
+  EXPECT_EQ(pane->statusLabel()->text().toStdString(), "Off");
+  EXPECT_EQ(pane->systemSettingsButton(), nullptr);
+
+  pane->enabledSwitch()->click();
+  EXPECT_EQ(pane->status(), QuickLookExtensionStatus::enabled);  // at once, before the check
+  desktop.settle();
+  EXPECT_EQ(previewStatus, QuickLookExtensionStatus::enabled);
+  EXPECT_EQ(pane->statusLabel()->text().toStdString(),
+            "On · open a folder with Quillon from your file manager");
+
+  pane->sortPicker()->setCurrentIndex(pane->sortPicker()->findData("size"));
+  Q_EMIT pane->sortPicker()->activated(pane->sortPicker()->currentIndex());
+  pane->layoutPicker()->activate(1);
+  pane->orderPicker()->activate(1);
+  pane->hiddenFilesSwitch()->click();
+  EXPECT_EQ(desktop.suiteDefaults.getString("FolderPreview.sortKey"), "size");
+  EXPECT_EQ(desktop.suiteDefaults.getString("FolderPreview.layout"), "grid");
+  EXPECT_EQ(desktop.suiteDefaults.getBool("FolderPreview.ascending"), false);
+  EXPECT_EQ(desktop.suiteDefaults.getBool("FolderPreview.showHidden"), true);
+
+  // A stored layout that is neither list nor grid selects no segment.
+  desktop.suiteDefaults.setString("FolderPreview.layout", "columns");
+  desktop.settle();
+  QApplication::processEvents();
+  EXPECT_EQ(pane->layoutPicker()->currentIndex(), -1);
+}
+
+}  // namespace
+}  // namespace tavorin::ui
