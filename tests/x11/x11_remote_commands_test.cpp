@@ -133,6 +133,40 @@ TEST_F(X11RemoteCommandsTest, CommandsMoveListAndAnswerLikeTheirHotKeysAndMenuLi
   ASSERT_TRUE(writeFileAtomically(home / "foreign.json", "{\"hello\": 1}"));
   EXPECT_EQ(run({"layouts", "import", (home / "foreign.json").string()}).exit, 1);
 
+  // The other window commands, as their hot keys do them, on the three-column layout now in use.
+  EXPECT_EQ(run({"zone", "1"}).exit, 0);
+  EXPECT_EQ(run({"extend", "right"}).exit, 0);
+  auto arranged = ask({"arrange"});
+  ASSERT_TRUE(arranged);
+  EXPECT_GE(arranged->data["placed"].get<int>(), 1) << arranged->message;
+  auto next = ask({"layout", "next"});
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->data["id"], list->data["layouts"][2]["id"]);
+
+  // The settings window and the previewer open as windows of their own.
+  // The process showing a window of that title, once one shows.
+  auto windowTitled = [&](const std::string& title) {
+    pid_t owner = 0;
+    waitUntil(
+        *desktop,
+        [&] {
+          for (auto& candidate : AXWindow::allStandardWindows(services)) {
+            if (candidate->title() == title) owner = candidate->pid();
+          }
+          return owner != 0;
+        },
+        10.0);
+    return owner;
+  };
+  EXPECT_EQ(run({"settings", "permissions"}).exit, 0);
+  EXPECT_EQ(windowTitled("Tavorin Settings"), program->pid());
+  fs::create_directories(home / "Previewed folder");
+  EXPECT_EQ(run({"preview", (home / "Previewed folder").string()}).exit, 0);
+  const pid_t previewer = windowTitled("Previewed folder");
+  EXPECT_NE(previewer, 0);
+  if (previewer > 0) ::kill(previewer, SIGTERM);
+  EXPECT_EQ(run({"preview", (home / "no such folder").string()}).exit, 1);
+
   auto features = ask({"features"});
   ASSERT_TRUE(features);
   EXPECT_EQ(features->data["features"][0]["state"], "running");
