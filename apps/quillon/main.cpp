@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "localization/desktop_wording.hpp"
 #include "localization/localizer.hpp"
 #include "platform/build_info.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
   // The previewer shows only its own window: no tray, no watching of other windows.
   qt::QtDesktop desktop(app, argc, argv, nullptr, qt::QtDesktopOptions{.desktopServices = false});
   Platform& platform = desktop.platform();
+  // The desktop's own words for places and keys, as in the tray program.
+  Localizer::useDesktopWording(&linuxDesktopWording());
   auto& localizer = Localizer::install(platform);
   // File kinds are named in the interface language too, also after a preview re-reads it.
   qt::QtFileKindProvider::followInterfaceLanguage(localizer.language().code);
