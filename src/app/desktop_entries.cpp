@@ -9,21 +9,6 @@ namespace tavorin {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A desktop entry that names the key "Hidden=true" (or "NoDisplay" for an application's
-// entry) counts as removed, as the desktop entry rules say.
-bool isHidden(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line == "Hidden=true") return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 std::optional<std::string> desktopEntryExecQuote(const std::string& path) {
   // Two sets of rules apply one after the other. Inside a double-quoted argument the characters
   // ", `, $ and the backslash are escaped with a backslash; the value is then a desktop entry

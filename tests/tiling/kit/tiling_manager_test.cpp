@@ -546,7 +546,7 @@ TEST_F(TilingManagerTest, SuspendedHotKeysAndChangedShortcutsAreRegisteredAnew) 
   manager->setHotKeysSuspended(false);
   EXPECT_EQ(desktop.hotKeys.registered().size(), 12u + 8u);
   EXPECT_EQ(manager->zoneShortcutFailures(), (std::set<int>{3}));
-  EXPECT_EQ(manager->refusedHotKeys(), (std::vector<std::string>{"⌃⌥3"}));
+  EXPECT_EQ(manager->refusedHotKeyNames(), (std::vector<std::string>{"Ctrl+Alt+3"}));
 
   manager->store().updateSettings([](TilingSettings& s) {
     s.zoneShortcuts.erase("3");
@@ -556,7 +556,7 @@ TEST_F(TilingManagerTest, SuspendedHotKeysAndChangedShortcutsAreRegisteredAnew) 
   manager->settingsDidChange();
   EXPECT_EQ(desktop.hotKeys.registered().size(), 12u + 9u);
   EXPECT_TRUE(manager->zoneShortcutFailures().empty());
-  EXPECT_TRUE(manager->refusedHotKeys().empty());
+  EXPECT_TRUE(manager->refusedHotKeyNames().empty());
 
   const AXElement window = focusedWindow({100, 100, 300, 300});
   EXPECT_TRUE(press(105, 0));  // zone 12 of a two-zone layout
