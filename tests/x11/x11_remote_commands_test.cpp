@@ -42,6 +42,10 @@ class X11RemoteCommandsTest : public ::testing::Test {
     home = pattern;
     fs::create_directories(home / "runtime");
     fs::permissions(home / "runtime", fs::perms::owner_all);
+    // Not a first launch: the welcome window would take the focus from the window to move.
+    fs::create_directories(home / "config/tavorin");
+    std::ofstream(home / "config/tavorin/org.tavorin.Tavorin.json")
+        << R"({"tavorin.onboardingDone": true})";
     environment = {{"XDG_CONFIG_HOME", (home / "config").string()},
                    {"XDG_DATA_HOME", (home / "data").string()},
                    {"XDG_RUNTIME_DIR", (home / "runtime").string()},
