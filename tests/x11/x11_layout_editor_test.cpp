@@ -7,7 +7,7 @@
 #include "tiling/core/template_store.hpp"
 #include "tiling/kit/ax_window.hpp"
 #include "tiling/kit/screen_geometry.hpp"
-#include "x11_test_support.hpp"
+#include "x11_program_support.hpp"
 
 namespace tavorin {
 namespace {
@@ -45,22 +45,14 @@ TEST(X11LayoutEditorTest, ALayoutDrawnAndSavedInTheEditorIsStoredAndArrangesWind
   ASSERT_TRUE(desktop);
   x11::Connection& c = desktop->connection();
 
-  std::string pattern = (fs::temp_directory_path() / "tavorin-editor-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path home = pattern;
-  fs::create_directories(home / "runtime");
-  fs::permissions(home / "runtime", fs::perms::owner_all);
+  const x11::testing::ProgramHome programHome;
+  const fs::path& home = programHome.path;
 
   auto client = TestClient::start({"--at=700,150,500,400", "Arrange me"});
   ASSERT_TRUE(client);
   auto services = WindowServices::create(desktop->accessibility(), desktop->accessibility());
-  std::shared_ptr<AXWindow> window;
-  ASSERT_TRUE(waitUntil(*desktop, [&] {
-    for (auto& candidate : AXWindow::allStandardWindows(services)) {
-      if (candidate->pid() == client->pid()) window = candidate;
-    }
-    return window != nullptr;
-  }));
+  const auto window = x11::testing::windowOfProcess(*desktop, services, client->pid());
+  ASSERT_TRUE(window);
   ScreenGeometry geometry(desktop->screens());
   const auto screen = geometry.screen(*window->frame());
   ASSERT_TRUE(screen);
@@ -74,11 +66,7 @@ TEST(X11LayoutEditorTest, ALayoutDrawnAndSavedInTheEditorIsStoredAndArrangesWind
   fake(XCB_MOTION_NOTIFY, 0, width / 2, height / 2);
 
   {
-    testing::ChildProcess program(TAVORIN_PROGRAM, {},
-                                  {{"XDG_CONFIG_HOME", (home / "config").string()},
-                                   {"XDG_DATA_HOME", (home / "data").string()},
-                                   {"XDG_RUNTIME_DIR", (home / "runtime").string()},
-                                   {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS}});
+    testing::ChildProcess program(TAVORIN_PROGRAM, {}, programHome.environment());
     ASSERT_TRUE(program.started());
     // The program grabs its keys once it has started: press until the editor shows.
     bool shown = false;
@@ -94,9 +82,15 @@ TEST(X11LayoutEditorTest, ALayoutDrawnAndSavedInTheEditorIsStoredAndArrangesWind
          static_cast<int>(area.midY()));
     fake(XCB_BUTTON_PRESS, 1);
     fake(XCB_BUTTON_RELEASE, 1);
-    x11::testing::pressChord(*desktop, {"RTRN"});
-    ASSERT_TRUE(waitUntil(*desktop, [&] { return !editorShown(c, width, height); }))
-        << "saving closes the editor";
+    // The editor asks the window manager for the keyboard focus as it shows; a key pressed
+    // before the window manager gave it goes elsewhere, as it would for a user.
+    bool closed = false;
+    for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
+      x11::testing::pressChord(*desktop, {"RTRN"});
+      closed = waitUntil(
+          *desktop, [&] { return !editorShown(c, width, height); }, 1.0);
+    }
+    ASSERT_TRUE(closed) << "saving closes the editor";
 
     TemplateStore stored(home / "data" / "Tavorin" / "Tiling" / "state.json");
     const LayoutTemplate drawn = stored.templateForScreen(ScreenGeometry::tilingKey(*screen));
@@ -118,7 +112,6 @@ TEST(X11LayoutEditorTest, ALayoutDrawnAndSavedInTheEditorIsStoredAndArrangesWind
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
   }
-  fs::remove_all(home);
 }
 
 }  // namespace

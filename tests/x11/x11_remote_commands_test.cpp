@@ -13,7 +13,7 @@
 #include "tiling/core/templates.hpp"
 #include "tiling/kit/ax_window.hpp"
 #include "tiling/kit/screen_geometry.hpp"
-#include "x11_test_support.hpp"
+#include "x11_program_support.hpp"
 
 namespace tavorin {
 namespace {
@@ -37,23 +37,13 @@ class X11RemoteCommandsTest : public ::testing::Test {
     }
     desktop = X11Desktop::open();
     ASSERT_TRUE(desktop);
-    std::string pattern = (fs::temp_directory_path() / "tavorin-remote-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    home = pattern;
-    fs::create_directories(home / "runtime");
-    fs::permissions(home / "runtime", fs::perms::owner_all);
-    // Not a first launch: the welcome window would take the focus from the window to move.
-    fs::create_directories(home / "config/tavorin");
-    std::ofstream(home / "config/tavorin/org.tavorin.Tavorin.json")
-        << R"({"tavorin.onboardingDone": true})";
-    environment = {{"XDG_CONFIG_HOME", (home / "config").string()},
-                   {"XDG_DATA_HOME", (home / "data").string()},
-                   {"XDG_RUNTIME_DIR", (home / "runtime").string()},
-                   {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS}};
+    programHome = std::make_unique<x11::testing::ProgramHome>();
+    home = programHome->path;
+    environment = programHome->environment();
   }
   void TearDown() override {
     program.reset();
-    if (!home.empty()) fs::remove_all(home);
+    programHome.reset();
   }
 
   Ran run(std::vector<std::string> arguments) {
@@ -82,6 +72,7 @@ class X11RemoteCommandsTest : public ::testing::Test {
   }
 
   std::unique_ptr<X11Desktop> desktop;
+  std::unique_ptr<x11::testing::ProgramHome> programHome;
   fs::path home;
   std::map<std::string, std::string> environment;
   std::unique_ptr<testing::ChildProcess> program;
@@ -97,13 +88,8 @@ TEST_F(X11RemoteCommandsTest, CommandsMoveListAndAnswerLikeTheirHotKeysAndMenuLi
   auto client = TestClient::start({"--at=700,150,500,400", "Scripted"});
   ASSERT_TRUE(client);
   auto services = WindowServices::create(desktop->accessibility(), desktop->accessibility());
-  std::shared_ptr<AXWindow> window;
-  ASSERT_TRUE(waitUntil(*desktop, [&] {
-    for (auto& candidate : AXWindow::allStandardWindows(services)) {
-      if (candidate->pid() == client->pid()) window = candidate;
-    }
-    return window != nullptr;
-  }));
+  const auto window = x11::testing::windowOfProcess(*desktop, services, client->pid());
+  ASSERT_TRUE(window);
   desktop->accessibility().performAction(window->element(), ax::raiseAction);
   ScreenGeometry geometry(desktop->screens());
   const auto screen = geometry.screen(*window->frame());

@@ -7,7 +7,7 @@
 #include "tiling/core/templates.hpp"
 #include "tiling/kit/ax_window.hpp"
 #include "tiling/kit/screen_geometry.hpp"
-#include "x11_test_support.hpp"
+#include "x11_program_support.hpp"
 
 namespace tavorin {
 namespace {
@@ -23,26 +23,13 @@ TEST(X11TavorinProgramTest, WindowLayoutHotKeysOfTheRunningProgramMoveTheFocused
   auto desktop = X11Desktop::open();
   ASSERT_TRUE(desktop);
 
-  std::string pattern = (fs::temp_directory_path() / "tavorin-program-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path home = pattern;
-  fs::create_directories(home / "runtime");
-  fs::permissions(home / "runtime", fs::perms::owner_all);
-  // Not a first launch: the welcome window would take the focus from the window to move.
-  fs::create_directories(home / "config/tavorin");
-  std::ofstream(home / "config/tavorin/org.tavorin.Tavorin.json")
-      << R"({"tavorin.onboardingDone": true})";
+  const x11::testing::ProgramHome home;
 
   auto client = TestClient::start({"--at=700,150,500,400", "Move me"});
   ASSERT_TRUE(client);
   auto services = WindowServices::create(desktop->accessibility(), desktop->accessibility());
-  std::shared_ptr<AXWindow> window;
-  ASSERT_TRUE(waitUntil(*desktop, [&] {
-    for (auto& candidate : AXWindow::allStandardWindows(services)) {
-      if (candidate->pid() == client->pid()) window = candidate;
-    }
-    return window != nullptr;
-  }));
+  const auto window = x11::testing::windowOfProcess(*desktop, services, client->pid());
+  ASSERT_TRUE(window);
   desktop->accessibility().performAction(window->element(), ax::raiseAction);
 
   ScreenGeometry geometry(desktop->screens());
@@ -53,11 +40,7 @@ TEST(X11TavorinProgramTest, WindowLayoutHotKeysOfTheRunningProgramMoveTheFocused
   ASSERT_EQ(zones.size(), 2u);
 
   {
-    testing::ChildProcess program(TAVORIN_PROGRAM, {},
-                                  {{"XDG_CONFIG_HOME", (home / "config").string()},
-                                   {"XDG_DATA_HOME", (home / "data").string()},
-                                   {"XDG_RUNTIME_DIR", (home / "runtime").string()},
-                                   {"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS}});
+    testing::ChildProcess program(TAVORIN_PROGRAM, {}, home.environment());
     ASSERT_TRUE(program.started());
     // The program grabs its keys once it has started: press until the window moves.
     bool snapped = false;
@@ -74,7 +57,6 @@ TEST(X11TavorinProgramTest, WindowLayoutHotKeysOfTheRunningProgramMoveTheFocused
     program.signal(SIGTERM);
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
   }
-  fs::remove_all(home);
 }
 
 }  // namespace
