@@ -10,6 +10,7 @@
 #include <array>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/file_io.hpp"
 
@@ -115,12 +116,52 @@ struct FileContents {
   json document = json::object();
 };
 
+// Deeper documents are undecodable: this store's own values are at most two levels deep, and
+// writing a document back must not recurse without bound.
+constexpr std::size_t kMaxDepth = 64;
+
+bool nestedTooDeeply(const json& document) {
+  std::vector<std::pair<const json*, std::size_t>> pending{{&document, 1}};
+  while (!pending.empty()) {
+    const auto [value, depth] = pending.back();
+    pending.pop_back();
+    if (!value->is_structured()) continue;
+    if (depth > kMaxDepth) return true;
+    for (const auto& child : *value)
+      pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 FileContents readDocument(const fs::path& file) {
   auto text = readFile(file);
-  if (!text) return {};
+  if (!text) {
+    // Something that is there but cannot be read (a named pipe, a folder) is kept aside too.
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(file, ec))) return {FileState::corrupt, json::object()};
+    return {};
+  }
   json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) return {FileState::corrupt, json::object()};
+  if (parsed.is_discarded() || !parsed.is_object() || nestedTooDeeply(parsed)) {
+    return {FileState::corrupt, json::object()};
+  }
   return {FileState::parsed, std::move(parsed)};
+}
+
+// One key a line, each value compact: readable by a person, and never more than a few bytes
+// per value larger than the document read (indenting nested values would grow quadratically).
+std::string serialize(const json& document) {
+  std::string text = "{";
+  bool first = true;
+  for (const auto& [key, value] : document.items()) {
+    text += first ? "\n  " : ",\n  ";
+    first = false;
+    text += json(key).dump();
+    text += ": ";
+    text += value.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+  text += first ? "}\n" : "\n}\n";
+  return text;
 }
 
 std::map<std::string, PreferenceValue, std::less<>> decodeAll(const json& document) {
@@ -161,6 +202,7 @@ FilePreferenceStore::FilePreferenceStore(fs::path file, NotificationCenter& noti
       file_(std::move(file)),
       runLoop_(runLoop),
       alive_(std::make_shared<FilePreferenceStore*>(this)) {
+  removeStaleTemporaries(file_);
   values_ = decodeAll(readDocument(file_).document);
   startWatching();
 }
@@ -196,7 +238,7 @@ void FilePreferenceStore::write(std::string_view key, std::optional<PreferenceVa
   }
 
   std::string error;
-  if (writeFileAtomically(file_, contents.document.dump(2) + "\n", &error)) {
+  if (writeFileAtomically(file_, serialize(contents.document), &error)) {
     values_ = decodeAll(contents.document);
     return;
   }

@@ -31,6 +31,7 @@ std::filesystem::path TemplateStore::defaultURL(const ProcessInfo& process) {
 
 TemplateStore::TemplateStore(std::optional<std::filesystem::path> url) : url_(std::move(url)) {
   if (!url_) return;
+  removeStaleTemporaries(*url_);
   auto bytes = readFile(*url_);
   if (!bytes) {
     // Something is there that cannot be read: it gets the same protection as a broken file.

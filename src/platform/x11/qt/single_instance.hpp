@@ -13,7 +13,9 @@ namespace tavorin::qt {
 // one over the socket instead of starting.
 class SingleInstance {
  public:
-  enum class Claim { primary, handedOver, unreachable };
+  // `failed`: the lock itself cannot be created (see `failure()`); `unreachable`: a running copy
+  // holds it but does not answer.
+  enum class Claim { primary, handedOver, unreachable, failed };
 
   // `lockPath` names the lock file; the socket is the same path with ".socket".
   explicit SingleInstance(QString lockPath);
@@ -27,15 +29,20 @@ class SingleInstance {
   void release();
   bool reclaim();
 
+  // Why the lock could not be created, after `Claim::failed`.
+  const QString& failure() const { return failure_; }
+
   // Requests handed over by later copies.
   std::function<void(const QByteArray&)> onRequest;
 
  private:
-  bool lock();
+  enum class Lock { taken, held, failed };
+  Lock lock();
   bool listen();
 
   QString lockPath_;
   QString socketPath_;
+  QString failure_;
   int lockFd_ = -1;
   std::unique_ptr<QLocalServer> server_;
 };
