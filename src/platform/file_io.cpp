@@ -114,7 +114,10 @@ void removeStaleTemporaries(const fs::path& path) {
   ::closedir(folder);
 }
 
-std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix) {
+namespace {
+
+// "<path><suffix>", or the first of "<path><suffix>.1", ".2", ... that is free.
+std::optional<fs::path> freeAsideName(const fs::path& path, std::string_view suffix) {
   fs::path target = path;
   target += std::string(suffix);
   std::error_code ec;
@@ -123,8 +126,24 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix)
     target = path;
     target += std::string(suffix) + "." + std::to_string(n);
   }
-  fs::rename(path, target, ec);
+  return target;
+}
+
+}  // namespace
+
+std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix) {
+  auto target = freeAsideName(path, suffix);
+  if (!target) return std::nullopt;
+  std::error_code ec;
+  fs::rename(path, *target, ec);
   if (ec) return std::nullopt;
+  return target;
+}
+
+std::optional<fs::path> keepCopyAside(const fs::path& path, std::string_view contents,
+                                      std::string_view suffix) {
+  auto target = freeAsideName(path, suffix);
+  if (!target || !writeFileAtomically(*target, contents)) return std::nullopt;
   return target;
 }
 

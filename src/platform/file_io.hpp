@@ -27,4 +27,10 @@ void removeStaleTemporaries(const std::filesystem::path& path);
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path,
                                                std::string_view suffix = ".corrupt");
 
+// Writes `contents` (what was read from `path`) beside it under the first free name of the same
+// form, leaving `path` itself alone. Returns the new name, or nothing on failure.
+std::optional<std::filesystem::path> keepCopyAside(const std::filesystem::path& path,
+                                                   std::string_view contents,
+                                                   std::string_view suffix = ".corrupt");
+
 }  // namespace tavorin
