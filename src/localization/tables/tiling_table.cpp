@@ -68,7 +68,6 @@ constexpr TranslationEntry tr[] = {
     {"Untitled layout", "Adsız düzen"},
     {"Name:", "Ad:"},
     {"Close", "Kapat"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Kayıtlı bazı düzenler veya ayarlar okunamadı ve dışarıda bırakıldı. Özgün dosya %@ olarak saklandı."},
 };
 
 constexpr TranslationEntry de[] = {
@@ -131,7 +130,6 @@ constexpr TranslationEntry de[] = {
     {"Untitled layout", "Unbenanntes Layout"},
     {"Name:", "Name:"},
     {"Close", "Schließen"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Einige gespeicherte Layouts oder Einstellungen konnten nicht gelesen werden und wurden ausgelassen. Die ursprüngliche Datei wurde als %@ aufbewahrt."},
 };
 
 
@@ -193,7 +191,6 @@ constexpr TranslationEntry fr[] = {
     {"Untitled layout", "Disposition sans titre"},
     {"Name:", "Nom :"},
     {"Close", "Fermer"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Certaines dispositions ou certains réglages enregistrés n'ont pas pu être lus et ont été ignorés. Le fichier d'origine a été conservé sous %@."},
 };
 
 constexpr TranslationEntry es[] = {
@@ -254,7 +251,6 @@ constexpr TranslationEntry es[] = {
     {"Untitled layout", "Distribución sin título"},
     {"Name:", "Nombre:"},
     {"Close", "Cerrar"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Algunas distribuciones o ajustes guardados no se pudieron leer y se omitieron. El archivo original se conservó como %@."},
 };
 
 constexpr TranslationEntry it[] = {
@@ -315,7 +311,6 @@ constexpr TranslationEntry it[] = {
     {"Untitled layout", "Layout senza titolo"},
     {"Name:", "Nome:"},
     {"Close", "Chiudi"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Alcuni layout o impostazioni salvati non sono stati letti e sono stati omessi. Il file originale è stato conservato come %@."},
 };
 
 constexpr TranslationEntry ptBR[] = {
@@ -376,7 +371,6 @@ constexpr TranslationEntry ptBR[] = {
     {"Untitled layout", "Layout sem título"},
     {"Name:", "Nome:"},
     {"Close", "Fechar"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Alguns layouts ou ajustes salvos não puderam ser lidos e foram deixados de fora. O arquivo original foi mantido como %@."},
 };
 
 constexpr TranslationEntry nl[] = {
@@ -437,7 +431,6 @@ constexpr TranslationEntry nl[] = {
     {"Untitled layout", "Naamloze indeling"},
     {"Name:", "Naam:"},
     {"Close", "Sluit"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Sommige opgeslagen indelingen of instellingen konden niet worden gelezen en zijn weggelaten. Het oorspronkelijke bestand is bewaard als %@."},
 };
 
 constexpr TranslationEntry ru[] = {
@@ -498,7 +491,6 @@ constexpr TranslationEntry ru[] = {
     {"Untitled layout", "Макет без названия"},
     {"Name:", "Название:"},
     {"Close", "Закрыть"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "Некоторые сохранённые макеты или настройки не удалось прочитать, и они пропущены. Исходный файл сохранён как %@."},
 };
 
 constexpr TranslationEntry ja[] = {
@@ -559,7 +551,6 @@ constexpr TranslationEntry ja[] = {
     {"Untitled layout", "名称未設定のレイアウト"},
     {"Name:", "名前："},
     {"Close", "閉じる"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "保存されたレイアウトまたは設定の一部を読み込めなかったため、除外しました。元のファイルは %@ として保存されています。"},
 };
 
 constexpr TranslationEntry zhHans[] = {
@@ -620,7 +611,6 @@ constexpr TranslationEntry zhHans[] = {
     {"Untitled layout", "未命名布局"},
     {"Name:", "名称："},
     {"Close", "关闭"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "部分已保存的布局或设置无法读取，已略过。原始文件已保存为 %@。"},
 };
 
 constexpr TranslationEntry ko[] = {
@@ -681,7 +671,6 @@ constexpr TranslationEntry ko[] = {
     {"Untitled layout", "제목 없는 레이아웃"},
     {"Name:", "이름:"},
     {"Close", "닫기"},
-    {"Some saved layouts or settings could not be read and were left out. The original file was kept as %@.", "저장된 레이아웃 또는 설정 중 일부를 읽을 수 없어 제외했습니다. 원본 파일은 %@(으)로 보관되어 있습니다."},
 };
 
 // clang-format on
