@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 
@@ -19,6 +20,7 @@
 #include "platform/native/native_process_info.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/qt/single_instance.hpp"
+#include "platform/x11/x11_connection.hpp"
 #include "platform/xdg_paths.hpp"
 #include "remote/remote_control.hpp"
 #include "remote_client.hpp"
@@ -84,7 +86,7 @@ bool hasArgument(int argc, char** argv, std::string_view argument) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
   using namespace tavorin;
   if (hasArgument(argc, argv, "--help") || hasArgument(argc, argv, "-h")) {
     std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
@@ -96,8 +98,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   const native::NativeProcessInfo process(argc, argv);
-  const auto runtime = xdgRuntimeDir(process);
-  const QString lockPath = QString::fromStdString((runtime / "tavorin.lock").string());
+  std::string runtimeError;
+  const auto runtime = xdgRuntimeDir(process, &runtimeError);
+  if (!runtime) {
+    std::fprintf(stderr, "tavorin: cannot create the single-instance lock: %s\n",
+                 runtimeError.c_str());
+    return 1;
+  }
+  const QString lockPath = QString::fromStdString((*runtime / "tavorin.lock").string());
   bool openSettings = hasArgument(argc, argv, AppDelegate::openSettingsArgument);
   if (isRemoteCommandLine(argc, argv)) {
     const int status = runRemoteCommand(argc, argv, lockPath);
@@ -119,6 +127,13 @@ int main(int argc, char** argv) {
         stderr);
     return 1;
   }
+  // Qt would abort with advice to reinstall; say plainly what is wrong instead.
+  if (!x11::Connection::open(display)) {
+    std::fprintf(stderr,
+                 "tavorin: cannot open the X11 display \"%s\": no X server answers there.\n",
+                 display);
+    return 1;
+  }
   // The desktop services talk to the X server; Qt must use it too, also under XWayland.
   qputenv("QT_QPA_PLATFORM", "xcb");
 
@@ -135,6 +150,10 @@ int main(int argc, char** argv) {
       return 0;
     case qt::SingleInstance::Claim::unreachable:
       std::fputs("tavorin: another Tavorin runs but does not answer; try again shortly.\n", stderr);
+      return 1;
+    case qt::SingleInstance::Claim::failed:
+      std::fprintf(stderr, "tavorin: cannot create the single-instance lock %s\n",
+                   instance.failure().toLocal8Bit().constData());
       return 1;
   }
 
@@ -204,4 +223,16 @@ int main(int argc, char** argv) {
   };
   desktop.application().terminateOnSignals();
   return desktop.application().run();
+}
+
+// No exception may end the program without a word.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tavorin: stopped by an unexpected error: %s\n", error.what());
+  } catch (...) {
+    std::fputs("tavorin: stopped by an unexpected error\n", stderr);
+  }
+  return 1;
 }

@@ -1,24 +1,43 @@
 #include "platform/file_io.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace tavorin {
 
 namespace fs = std::filesystem;
 
 std::optional<std::string> readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(contents).str();
+  // Without O_NONBLOCK, opening a named pipe would wait for a writer that never comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string contents;
+  std::array<char, 65536> buffer;
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (count == 0) break;
+    contents.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return contents;
 }
 
 namespace {
@@ -76,7 +95,29 @@ bool writeFileAtomically(const fs::path& path, std::string_view contents, std::s
   return true;
 }
 
-std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix) {
+void removeStaleTemporaries(const fs::path& path) {
+  if (!path.has_parent_path()) return;
+  const std::string prefix = path.filename().string() + ".tmp.";
+  DIR* folder = ::opendir(path.parent_path().c_str());
+  if (folder == nullptr) return;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view digits = name.substr(prefix.size());
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+    // A writer that still runs may be about to rename its file into place.
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(::dirfd(folder), entry->d_name, 0);
+  }
+  ::closedir(folder);
+}
+
+namespace {
+
+// "<path><suffix>", or the first of "<path><suffix>.1", ".2", ... that is free.
+std::optional<fs::path> freeAsideName(const fs::path& path, std::string_view suffix) {
   fs::path target = path;
   target += std::string(suffix);
   std::error_code ec;
@@ -85,8 +126,24 @@ std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix)
     target = path;
     target += std::string(suffix) + "." + std::to_string(n);
   }
-  fs::rename(path, target, ec);
+  return target;
+}
+
+}  // namespace
+
+std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix) {
+  auto target = freeAsideName(path, suffix);
+  if (!target) return std::nullopt;
+  std::error_code ec;
+  fs::rename(path, *target, ec);
   if (ec) return std::nullopt;
+  return target;
+}
+
+std::optional<fs::path> keepCopyAside(const fs::path& path, std::string_view contents,
+                                      std::string_view suffix) {
+  auto target = freeAsideName(path, suffix);
+  if (!target || !writeFileAtomically(*target, contents)) return std::nullopt;
   return target;
 }
 

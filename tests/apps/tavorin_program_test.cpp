@@ -277,5 +277,43 @@ TEST_F(TavorinProgramTest, AnswersHelpAndVersionWithoutADesktop) {
   EXPECT_NE(message.find("DISPLAY"), std::string::npos) << message;
 }
 
+TEST_F(TavorinProgramTest, SaysPlainlyWhyItCannotStart) {
+  struct Case {
+    const char* variable;
+    std::string value;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"DISPLAY", ":987", "cannot open the X11 display \":987\""},
+      // A folder that cannot even be created (a file stands in the way).
+      {"XDG_RUNTIME_DIR", (home_ / "file" / "runtime").string(),
+       "cannot create the single-instance lock " +
+           (home_ / "file" / "runtime" / "tavorin.lock").string() + ": Not a directory"},
+  };
+  std::ofstream(home_ / "file") << "in the way";
+  for (const auto& [variable, value, message] : cases) {
+    SCOPED_TRACE(variable);
+    auto environment = environment_;
+    environment_[variable] = value;
+    const std::string output = (home_ / "refusal.txt").string();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(start({}, output)->waitForExit(20s), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    std::ifstream refusal(output);
+    std::string text((std::istreambuf_iterator<char>(refusal)), {});
+    EXPECT_NE(text.find("tavorin: " + message), std::string::npos) << text;
+    environment_ = environment;
+  }
+}
+
+TEST_F(TavorinProgramTest, StartsWhenTheTemporaryFolderNamedIsMissing) {
+  environment_["TMPDIR"] = (home_ / "no-such-folder").string();
+  auto program = start({}, (home_ / "output.txt").string());
+  ASSERT_TRUE(program->started());
+  ASSERT_TRUE(eventually([&] { return iconShown(); }, 20s)) << "no tray icon appeared";
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(20s), 0);
+}
+
 }  // namespace
 }  // namespace tavorin

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +190,69 @@ TEST_F(FilePreferenceStoreTest, ConcurrentWritersLoseNothing) {
       EXPECT_EQ(reopened->getInt(prefix + std::to_string(i)), i) << prefix << i;
     }
   }
+}
+
+TEST_F(FilePreferenceStoreTest, DeeplyNestedDocumentIsKeptAsideAndWritingNeverGrowsTheFile) {
+  // Far too deep to write back with recursion: undecodable, kept aside whole.
+  const std::string deep =
+      R"({"keep": 1, "foreign": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  writeFileAtomically(file, deep);
+  auto store = open();
+  EXPECT_EQ(store->getInt("keep"), std::nullopt);
+  store->setBool("flag", true);
+  EXPECT_EQ(readFile(fs::path(file.string() + ".corrupt")), deep);
+  EXPECT_EQ(open()->getBool("flag"), true);
+
+  // A foreign value nested within the bound is kept, and rewriting it costs no more than a few
+  // bytes: indenting every level would multiply its size.
+  const std::string nested = R"({"foreign": )" + std::string(60, '[') + std::string(60, ']') +
+                             R"(, "other": {"a": {"b": [1, 2, {"c": "d"}]}}})";
+  writeFileAtomically(file, nested);
+  store->setBool("flag", false);
+  const auto text = readFile(file).value_or("");
+  EXPECT_LT(text.size(), nested.size() + 40) << text;
+  EXPECT_NE(text.find(std::string(60, '[')), std::string::npos);
+  EXPECT_NE(text.find(R"("other": {"a":{"b":[1,2,{"c":"d"}]}})"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt.1"));
+}
+
+TEST_F(FilePreferenceStoreTest, NonRegularFileInItsPlaceNeverBlocksAndIsKeptAside) {
+  using Make = std::function<void(const fs::path&)>;
+  const std::vector<std::pair<const char*, Make>> cases{
+      {"named pipe", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+      {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+  };
+  for (const auto& [what, make] : cases) {
+    SCOPED_TRACE(what);
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    make(file);
+    auto store = open();  // a pipe used to wait here for a writer forever
+    EXPECT_EQ(store->value("flag"), std::nullopt);
+    store->setBool("flag", true);
+    const fs::path aside = file.string() + ".corrupt";
+    EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+    EXPECT_FALSE(fs::is_regular_file(aside));
+    EXPECT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(open()->getBool("flag"), true);
+  }
+}
+
+TEST_F(FilePreferenceStoreTest, TemporaryFilesOfWritersThatNoLongerRunAreRemovedOnOpen) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  waitFor(ended);
+  const fs::path stale = file.string() + ".tmp." + std::to_string(ended);
+  const fs::path running = file.string() + ".tmp." + std::to_string(::getpid());
+  const fs::path unrelated = file.string() + ".tmp.notes";
+  for (const auto& path : {stale, running, unrelated})
+    writeFileAtomically(path, "{}");
+
+  auto store = open();
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(running)) << "its writer may still rename it into place";
+  EXPECT_TRUE(fs::exists(unrelated));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/platform/qt_test_application.hpp"
@@ -29,6 +30,16 @@ TEST(SingleInstanceTest, ReleasedPlaceCanBeTakenByANewCopyAndReclaimedAfterwards
   // The new copy went away (or never started): the old one takes its place back.
   EXPECT_TRUE(running.reclaim());
   std::filesystem::remove_all(pattern);
+}
+
+TEST(SingleInstanceTest, ALockThatCannotBeCreatedIsAFailureWithItsReasonNotAnUnansweringCopy) {
+  testing::qtTestApplication();
+  SingleInstance instance("/nonexistent/tavorin-folder/tavorin.lock");
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(instance.claim("reopen"), SingleInstance::Claim::failed);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  EXPECT_TRUE(instance.failure().contains("/nonexistent/tavorin-folder/tavorin.lock"));
+  EXPECT_TRUE(instance.failure().contains("No such file")) << instance.failure().toStdString();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <array>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/file_io.hpp"
 
@@ -116,17 +117,57 @@ struct FileContents {
   json document = json::object();
 };
 
+// Deeper documents are undecodable: this store's own values are at most two levels deep, and
+// writing a document back must not recurse without bound.
+constexpr std::size_t kMaxDepth = 64;
+
+bool nestedTooDeeply(const json& document) {
+  std::vector<std::pair<const json*, std::size_t>> pending{{&document, 1}};
+  while (!pending.empty()) {
+    const auto [value, depth] = pending.back();
+    pending.pop_back();
+    if (!value->is_structured()) continue;
+    if (depth > kMaxDepth) return true;
+    for (const auto& child : *value)
+      pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
 FileContents readDocument(const fs::path& file) {
   auto text = readFile(file);
   if (!text) {
     std::error_code ec;
     const auto status = fs::symlink_status(file, ec);
     if (status.type() == fs::file_type::not_found) return {};
-    return {FileState::unreadable, json::object()};
+    // A plain file (or a link) that could not be read is left alone and never replaced; anything
+    // else in its place (a named pipe, a folder) is kept aside like an undecodable file.
+    if (status.type() == fs::file_type::regular || status.type() == fs::file_type::symlink) {
+      return {FileState::unreadable, json::object()};
+    }
+    return {FileState::corrupt, json::object()};
   }
   json parsed = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) return {FileState::corrupt, json::object()};
+  if (parsed.is_discarded() || !parsed.is_object() || nestedTooDeeply(parsed)) {
+    return {FileState::corrupt, json::object()};
+  }
   return {FileState::parsed, std::move(parsed)};
+}
+
+// One key a line, each value compact: readable by a person, and never more than a few bytes
+// per value larger than the document read (indenting nested values would grow quadratically).
+std::string serialize(const json& document) {
+  std::string text = "{";
+  bool first = true;
+  for (const auto& [key, value] : document.items()) {
+    text += first ? "\n  " : ",\n  ";
+    first = false;
+    text += json(key).dump();
+    text += ": ";
+    text += value.dump(-1, ' ', false, json::error_handler_t::replace);
+  }
+  text += first ? "}\n" : "\n}\n";
+  return text;
 }
 
 std::map<std::string, PreferenceValue, std::less<>> decodeAll(const json& document) {
@@ -167,6 +208,7 @@ FilePreferenceStore::FilePreferenceStore(fs::path file, NotificationCenter& noti
       file_(std::move(file)),
       runLoop_(runLoop),
       alive_(std::make_shared<FilePreferenceStore*>(this)) {
+  removeStaleTemporaries(file_);
   values_ = decodeAll(readDocument(file_).document);
   startWatching();
 }
@@ -212,7 +254,7 @@ void FilePreferenceStore::write(std::string_view key, std::optional<PreferenceVa
   }
 
   std::string error;
-  if (writeFileAtomically(file_, contents.document.dump(2) + "\n", &error)) {
+  if (writeFileAtomically(file_, serialize(contents.document), &error)) {
     values_ = decodeAll(contents.document);
     return;
   }

@@ -1,6 +1,9 @@
 #include "tiling/core/template_store.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <set>
+#include <unordered_map>
 
 #include "platform/file_io.hpp"
 #include "platform/system_log.hpp"
@@ -31,6 +34,7 @@ std::filesystem::path TemplateStore::defaultURL(const ProcessInfo& process) {
 
 TemplateStore::TemplateStore(std::optional<std::filesystem::path> url) : url_(std::move(url)) {
   if (!url_) return;
+  removeStaleTemporaries(*url_);
   auto bytes = readFile(*url_);
   if (!bytes) {
     // Something is there that cannot be read: it gets the same protection as a broken file.
@@ -38,9 +42,19 @@ TemplateStore::TemplateStore(std::optional<std::filesystem::path> url) : url_(st
     unreadableFileOnDisk_ = std::filesystem::exists(std::filesystem::symlink_status(*url_, ec));
     return;
   }
-  if (auto decoded = decodeTilingState(*bytes)) {
-    state_ = std::move(*decoded);
-    if (state_.templates.empty()) state_.templates = LayoutTemplate::defaults();
+  auto decoded = salvageTilingState(*bytes);
+  if (!decoded) {
+    unreadableFileOnDisk_ = true;
+    return;
+  }
+  state_ = std::move(decoded->state);
+  if (state_.templates.empty()) state_.templates = LayoutTemplate::defaults();
+  if (decoded->complete) return;
+  // Some entries could not be read: the original is kept as it was, and the file is written
+  // again at once with what could be read, so that the loss is reported only this once.
+  if (auto copy = keepCopyAside(*url_, *bytes, ".corrupt")) {
+    originalKeptAs_ = std::move(*copy);
+    save();
   } else {
     unreadableFileOnDisk_ = true;
   }
@@ -99,16 +113,32 @@ bool TemplateStore::deleteTemplate(const Uuid& id) {
 }
 
 int TemplateStore::importTemplates(const std::vector<LayoutTemplate>& templates) {
+  // The first template (in list order) with the id or the name of each imported one, found
+  // through indexes so that a backup of many templates imports in linear time.
   auto& list = state_.templates;
+  std::unordered_map<Uuid, std::set<std::size_t>> byId;
+  std::unordered_map<std::string, std::set<std::size_t>> byName;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    byId[list[i].id].insert(i);
+    byName[list[i].name].insert(i);
+  }
+  constexpr auto none = std::numeric_limits<std::size_t>::max();
+  auto first = [](const auto& index, const auto& key) {
+    const auto it = index.find(key);
+    return it == index.end() || it->second.empty() ? none : *it->second.begin();
+  };
   for (const auto& imported : templates) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const LayoutTemplate& t) {
-      return t.id == imported.id || t.name == imported.name;
-    });
-    if (it != list.end()) {
-      const Uuid keptId = it->id;
-      *it = imported;
-      it->id = keptId;
+    const std::size_t position = std::min(first(byId, imported.id), first(byName, imported.name));
+    if (position != none) {
+      auto& existing = list[position];
+      byName[existing.name].erase(position);
+      const Uuid keptId = existing.id;
+      existing = imported;
+      existing.id = keptId;
+      byName[existing.name].insert(position);
     } else {
+      byId[imported.id].insert(list.size());
+      byName[imported.name].insert(list.size());
       list.push_back(imported);
     }
   }

@@ -20,7 +20,9 @@ class TemplateStore {
   static std::filesystem::path defaultURL(const ProcessInfo& process);
 
   // Loads the file: a missing, unreadable or undecodable file gives the built-in templates, no
-  // assignments and the default settings; nothing is written until the first change.
+  // assignments and the default settings; nothing is written until the first change. A file
+  // with some undecodable entries keeps every template and setting that reads on its own, is
+  // copied aside as it was (see `originalKeptAs`) and written again at once.
   explicit TemplateStore(std::optional<std::filesystem::path> url = std::nullopt);
   TemplateStore(const TemplateStore&) = delete;
   TemplateStore& operator=(const TemplateStore&) = delete;
@@ -29,6 +31,8 @@ class TemplateStore {
   const TilingState& state() const { return state_; }
   const std::vector<LayoutTemplate>& templates() const { return state_.templates; }
   const TilingSettings& settings() const { return state_.settings; }
+  // Where the original was kept when the file could be read only in part.
+  const std::optional<std::filesystem::path>& originalKeptAs() const { return originalKeptAs_; }
 
   std::optional<LayoutTemplate> templateWithId(const Uuid& id) const;
   // The screen's assigned template while it still exists, otherwise the first template.
@@ -60,6 +64,7 @@ class TemplateStore {
   // The file existed but could not be decoded: it is moved aside before the first save replaces
   // it, so that a single bad value never costs the user every layout they drew.
   bool unreadableFileOnDisk_ = false;
+  std::optional<std::filesystem::path> originalKeptAs_;
 };
 
 }  // namespace tavorin

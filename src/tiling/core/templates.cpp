@@ -1,6 +1,8 @@
 #include "tiling/core/templates.hpp"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tiling/core/json_support.hpp"
 
@@ -234,6 +236,82 @@ std::optional<TilingState> decodeTilingState(std::string_view bytes) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
+}
+
+namespace {
+
+// Whether `value` nests deeper than `limit`, found without recursion.
+bool nestedDeeperThan(const nlohmann::json& value, std::size_t limit) {
+  std::vector<std::pair<const nlohmann::json*, std::size_t>> pending{{&value, 1}};
+  while (!pending.empty()) {
+    const auto [item, depth] = pending.back();
+    pending.pop_back();
+    if (!item->is_structured()) continue;
+    if (depth > limit) return true;
+    for (const auto& child : *item)
+      pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
+// The settings that decode each on its own; the others keep their defaults.
+TilingSettings salvageSettings(const nlohmann::json& json) {
+  // A setting's value is at most a map of shortcut records; deeper ones are never copied.
+  constexpr std::size_t settingDepth = 8;
+  nlohmann::json readable = nlohmann::json::object();
+  for (const auto& [key, value] : json.items()) {
+    if (nestedDeeperThan(value, settingDepth)) continue;
+    try {
+      nlohmann::json single = nlohmann::json::object();
+      single[key] = value;
+      single.get<TilingSettings>();
+      readable[key] = value;
+    } catch (const std::exception&) {
+      // stays at its default
+    }
+  }
+  try {
+    return readable.get<TilingSettings>();
+  } catch (const std::exception&) {
+    return TilingSettings{};
+  }
+}
+
+}  // namespace
+
+std::optional<SalvagedTilingState> salvageTilingState(std::string_view bytes) {
+  auto json = json_support::parse(bytes);
+  if (!json || !json->is_object()) return std::nullopt;
+  try {
+    return SalvagedTilingState{json->get<TilingState>(), true};
+  } catch (const std::exception&) {
+    // read entry by entry below
+  }
+  SalvagedTilingState result{TilingState{}, false};
+  auto& state = result.state;
+  if (auto it = json->find("templates"); it != json->end() && it->is_array()) {
+    state.templates.clear();
+    for (const auto& entry : *it) {
+      try {
+        state.templates.push_back(entry.get<LayoutTemplate>());
+      } catch (const std::exception&) {
+        // left out
+      }
+    }
+    if (state.templates.empty() && !it->empty()) state.templates = LayoutTemplate::defaults();
+  }
+  if (auto it = json->find("assignments"); it != json->end() && it->is_object()) {
+    for (const auto& [key, value] : it->items()) {
+      if (auto id =
+              value.is_string() ? Uuid::parse(value.get_ref<const std::string&>()) : std::nullopt) {
+        state.assignments[key] = *id;
+      }
+    }
+  }
+  if (auto it = json->find("settings"); it != json->end() && it->is_object()) {
+    state.settings = salvageSettings(*it);
+  }
+  return result;
 }
 
 std::optional<std::string> unsavableReason(const std::vector<LayoutTemplate>& templates,

@@ -125,6 +125,15 @@ void from_json(const nlohmann::json& json, TilingState& state);
 // pretty-printed with sorted keys; it answers nothing when the state cannot be written as JSON
 // that reads back (a non-finite number, invalid UTF-8 in a name), and `error` then says why.
 std::optional<TilingState> decodeTilingState(std::string_view bytes);
+// The state file's contents read as far as they go, for a file that `decodeTilingState` rejects
+// over single entries: every template, assignment and setting that decodes on its own is kept,
+// the rest takes its default (no readable template: the built-in ones). `complete` tells whether
+// everything was read. Nothing for bytes that are not a JSON object at all.
+struct SalvagedTilingState {
+  TilingState state;
+  bool complete = true;
+};
+std::optional<SalvagedTilingState> salvageTilingState(std::string_view bytes);
 // Why templates and settings cannot be written as JSON that reads back, or nothing when they can.
 std::optional<std::string> unsavableReason(const std::vector<LayoutTemplate>& templates,
                                            const TilingSettings& settings);

@@ -94,6 +94,14 @@ TilingManager::TilingManager(Platform& platform, std::unique_ptr<TemplateStore> 
       return std::make_unique<ZonePreviewController>(*platform.overlays, screen, primaryHeight);
     };
   }
+  // The state file was read only in part: the user learns it once, with where the original is.
+  if (const auto& original = store_->originalKeptAs();
+      original && platform.userNotifications != nullptr) {
+    platform.userNotifications->post(
+        L("Window Layout"), L("Some saved layouts or settings could not be read and were left "
+                              "out. The original file was kept as %@.",
+                              original->string()));
+  }
 }
 
 TilingManager::~TilingManager() {

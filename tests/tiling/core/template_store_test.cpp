@@ -1,8 +1,10 @@
 #include "tiling/core/template_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -155,7 +157,7 @@ TEST_F(TemplateStoreTest, SavedFileIsPrettyWithSortedKeys) {
 }
 
 TEST_F(TemplateStoreTest, UnreadableFileIsMovedAsideBeforeTheFirstSave) {
-  const std::string broken = R"({"settings": {"dragSnapEnabled": "yes"}, "templates": []})";
+  const std::string broken = R"({"settings": {"dragSnapEnabled": "yes"}, "templates": [)";
   writeState(broken);
   {
     TemplateStore store(file);
@@ -172,6 +174,16 @@ TEST_F(TemplateStoreTest, UnreadableFileIsMovedAsideBeforeTheFirstSave) {
   TemplateStore(file).replaceSettings(TilingSettings{});
   EXPECT_EQ(readFile(fs::path(file) += ".corrupt"), broken);  // the earlier one is kept
   EXPECT_EQ(readFile(fs::path(file) += ".corrupt.1"), "{ truncated");
+}
+
+TEST_F(TemplateStoreTest, ANamedPipeInThePlaceOfTheFileNeverBlocksAndIsKept) {
+  fs::create_directories(file.parent_path());
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  TemplateStore store(file);  // used to wait here for a writer forever
+  EXPECT_EQ(store.state(), TilingState{});
+  store.replaceSettings(TilingSettings{});
+  EXPECT_TRUE(fs::is_fifo(fs::path(file) += ".corrupt"));
+  EXPECT_TRUE(fs::is_regular_file(file));
 }
 
 TEST_F(TemplateStoreTest, SomethingUnreadableInThePlaceOfTheFileIsKeptToo) {
@@ -200,6 +212,94 @@ TEST_F(TemplateStoreTest, FailedSaveLogsAndKeepsTheStateInMemory) {
   other.updateSettings([](TilingSettings& s) { s.gap = std::numeric_limits<double>::infinity(); });
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(TemplateStoreTest, EntriesThatDecodeOnTheirOwnSurviveBadNeighboursAndTheOriginalIsKept) {
+  const std::string good =
+      R"({"id": "11111111-2222-4333-8444-555555555555", "name": "Mine", "root": {"ratio": 1, "children": []}})";
+  const std::string badRatio = R"({"id": "11111111-2222-4333-8444-666666666666", "name": "Bad",
+      "root": {"axis": "vertical", "ratio": "half", "children": [{"ratio": 1, "children": []},
+      {"ratio": 1, "children": []}]}})";
+  const auto mine = *Uuid::parse("11111111-2222-4333-8444-555555555555");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> names;
+    double gap;
+    bool dragSnap;
+    std::size_t assignments;
+  };
+  const std::vector<Case> cases{
+      {"a string for the gap",
+       R"({"templates": [)" + good + R"(], "settings": {"gap": "wide", "dragSnapEnabled": false},
+          "assignments": {"s": "11111111-2222-4333-8444-555555555555"}})",
+       {"Mine"},
+       8.0,
+       false,
+       1},
+      {"a bad ratio in one template",
+       R"({"templates": [)" + badRatio + "," + good + R"(], "settings": {"gap": 3}})",
+       {"Mine"},
+       3.0,
+       true,
+       0},
+      {"templates that are not a list",
+       R"({"templates": 5, "settings": {"gap": 3, "dragSnapEnabled": false}})",
+       {"İki sütun", "Üç sütun", "Ana + yan yığın", "Dörtlü ızgara", "Geniş ekran (25/50/25)"},
+       3.0,
+       false,
+       0},
+      {"a bad assignment and a deep foreign setting",
+       R"({"templates": [)" + good +
+           R"(], "assignments": {"s": "11111111-2222-4333-8444-555555555555",
+          "t": "not-an-id"}, "settings": {"gap": 5, "zoneShortcuts": )" +
+           std::string(5000, '[') + std::string(5000, ']') + "}}",
+       {"Mine"},
+       5.0,
+       true,
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder);
+    writeState(c.text);
+    {
+      TemplateStore store(file);
+      std::vector<std::string> names;
+      for (const auto& layout : store.templates())
+        names.push_back(layout.name);
+      EXPECT_EQ(names, c.names);
+      EXPECT_EQ(store.settings().gap, c.gap);
+      EXPECT_EQ(store.settings().dragSnapEnabled, c.dragSnap);
+      EXPECT_EQ(store.settings().zoneShortcuts, defaultZoneShortcuts());
+      EXPECT_EQ(store.state().assignments.size(), c.assignments);
+      if (c.assignments > 0) {
+        EXPECT_EQ(store.templateForScreen("s").id, mine);
+      }
+      ASSERT_EQ(store.originalKeptAs(), fs::path(file) += ".corrupt");
+      EXPECT_EQ(readFile(*store.originalKeptAs()), c.text);
+    }
+    // What was read is saved at once, so the next start reads it whole and says nothing.
+    TemplateStore again(file);
+    EXPECT_EQ(again.originalKeptAs(), std::nullopt);
+    EXPECT_EQ(again.settings().gap, c.gap);
+    EXPECT_TRUE(decodeTilingState(readState()));
+  }
+}
+
+TEST_F(TemplateStoreTest, ImportOfManyTemplatesTakesLinearTime) {
+  TemplateStore store;
+  std::vector<LayoutTemplate> many;
+  for (int i = 0; i < 30000; ++i)
+    many.push_back(named("Layout " + std::to_string(i)));
+  many.push_back(named("Layout 7"));  // replaces the one imported before it, keeping its id
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(store.importTemplates(many), 30001);
+  // Scanning the list for each template took minutes for this many.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+  ASSERT_EQ(store.templates().size(), 5u + 30000u);
+  EXPECT_EQ(store.templates()[5 + 7].id, many[7].id);
+  EXPECT_EQ(store.templates()[5 + 7].name, "Layout 7");
 }
 
 TEST(TemplateStoreUrlTest, DefaultUrlFollowsTheDataHome) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,31 @@ TEST_F(TilingManagerTest, AManagerThatGoesAwayReleasesItsHotKeysAndIgnoresLateCa
   EXPECT_EQ(ax.frame(window), (Rect{200, 100, 500, 600}));
   item->submenu->prepareToOpen();
   EXPECT_EQ(item->submenu->items.size(), shown);
+}
+
+TEST_F(TilingManagerTest, AStateFileReadOnlyInPartIsReportedOnceWithWhereTheOriginalIsKept) {
+  const auto file =
+      std::filesystem::path(::testing::TempDir()) / "tiling-manager-salvage" / "state.json";
+  std::filesystem::remove_all(file.parent_path());
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file)
+      << R"({"templates": 5, "settings": {"gap": "wide", "dragSnapEnabled": false}})";
+
+  manager = TilingManager::create(desktop.platform(), std::make_unique<TemplateStore>(file));
+  EXPECT_FALSE(manager->store().settings().dragSnapEnabled);
+  const auto& posted = desktop.userNotifications.posted();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].title, "Window Layout");
+  EXPECT_EQ(posted[0].body,
+            "Some saved layouts or settings could not be read and were left out. The original "
+            "file was kept as " +
+                file.string() + ".corrupt.");
+
+  // The next start reads what was saved and has nothing to say.
+  manager = TilingManager::create(desktop.platform(), std::make_unique<TemplateStore>(file));
+  EXPECT_EQ(posted.size(), 1u);
+  EXPECT_FALSE(manager->store().settings().dragSnapEnabled);
+  std::filesystem::remove_all(file.parent_path());
 }
 
 TEST_F(TilingManagerTest, NextLayoutWrapsFlashesForAMomentAndIsSavedForThatScreenOnly) {

@@ -21,6 +21,7 @@ QtDesktop::QtDesktop(QApplication& app, int argc, char** argv, SingleInstance* i
       suiteDefaults_(preferenceFile(process_, build::appGroup), notifications_, runLoop_),
       application_(app),
       workspace_(runLoop_, instance),
+      userNotifications_([this] { return statusBar_.shownTrayIcon(); }),
       platform_(
           std::make_unique<Platform>(Platform{runLoop_, executor_, clock_, notifications_, process_,
                                               standardDefaults_, &suiteDefaults_, nullptr})) {
@@ -30,6 +31,7 @@ QtDesktop::QtDesktop(QApplication& app, int argc, char** argv, SingleInstance* i
   platform_->permissions = &permissions_;
   platform_->fileKinds = &fileKinds_;
   platform_->overlays = &overlays_;
+  platform_->userNotifications = &userNotifications_;
 
   if (!options.desktopServices) return;
   x11_ = x11::X11Desktop::open();

@@ -14,6 +14,7 @@
 #include "platform/x11/qt/qt_overlays.hpp"
 #include "platform/x11/qt/qt_run_loop.hpp"
 #include "platform/x11/qt/qt_status_bar.hpp"
+#include "platform/x11/qt/qt_user_notifications.hpp"
 #include "platform/x11/qt/qt_workspace.hpp"
 #include "platform/x11/x11_desktop.hpp"
 
@@ -62,6 +63,7 @@ class QtDesktop {
   DesktopPermissions permissions_;
   QtFileKindProvider fileKinds_;
   QtOverlays overlays_;
+  QtUserNotifications userNotifications_;
   // Last, so that background work ends before the services it reports to go away.
   native::ThreadPoolExecutor executor_;
   std::unique_ptr<Platform> platform_;

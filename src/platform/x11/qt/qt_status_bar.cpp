@@ -144,7 +144,17 @@ void QtStatusItem::updateVisibility() {
 }
 
 std::shared_ptr<StatusItem> QtStatusBar::createSquareItem() {
-  return std::make_shared<QtStatusItem>();
+  auto item = std::make_shared<QtStatusItem>();
+  newest_ = item;
+  return item;
+}
+
+QSystemTrayIcon* QtStatusBar::shownTrayIcon() const {
+  auto item = newest_.lock();
+  if (!item || !item->trayIcon().isVisible() || !QSystemTrayIcon::isSystemTrayAvailable()) {
+    return nullptr;
+  }
+  return &item->trayIcon();
 }
 
 }  // namespace tavorin::qt

@@ -35,6 +35,11 @@ class QtStatusItem final : public StatusItem {
 class QtStatusBar final : public StatusBar {
  public:
   std::shared_ptr<StatusItem> createSquareItem() override;
+  // The tray icon of the newest item while it is shown in a system tray, or null.
+  QSystemTrayIcon* shownTrayIcon() const;
+
+ private:
+  std::weak_ptr<QtStatusItem> newest_;
 };
 
 // Fills `target` from `model` (after letting the model update itself) and keeps doing so each

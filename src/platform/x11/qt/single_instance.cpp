@@ -7,6 +7,8 @@
 #include <QDeadlineTimer>
 #include <QLocalSocket>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/native/peer_credentials.hpp"
 
@@ -24,13 +26,22 @@ SingleInstance::~SingleInstance() {
   release();
 }
 
-bool SingleInstance::lock() {
+SingleInstance::Lock SingleInstance::lock() {
   lockFd_ = ::open(lockPath_.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd_ < 0) return false;
-  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (lockFd_ < 0) {
+    failure_ = lockPath_ + ": " + QString::fromLocal8Bit(std::strerror(errno));
+    return Lock::failed;
+  }
+  int result = 0;
+  while ((result = ::flock(lockFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (result == 0) return Lock::taken;
+  const int error = errno;
   ::close(lockFd_);
   lockFd_ = -1;
-  return false;
+  if (error == EWOULDBLOCK) return Lock::held;
+  failure_ = lockPath_ + ": " + QString::fromLocal8Bit(std::strerror(error));
+  return Lock::failed;
 }
 
 bool SingleInstance::listen() {
@@ -90,9 +101,14 @@ std::optional<QByteArray> SingleInstance::ask(const QByteArray& request,
 }
 
 SingleInstance::Claim SingleInstance::claim(const QByteArray& request) {
-  if (lock()) {
-    listen();
-    return Claim::primary;
+  switch (lock()) {
+    case Lock::taken:
+      listen();
+      return Claim::primary;
+    case Lock::failed:
+      return Claim::failed;
+    case Lock::held:
+      break;
   }
   // The running copy may still be starting: keep trying for a moment.
   QDeadlineTimer deadline(kHandOverMilliseconds);
@@ -107,9 +123,14 @@ SingleInstance::Claim SingleInstance::claim(const QByteArray& request) {
       }
       if (socket.readAll().startsWith(kAcknowledgement.trimmed())) return Claim::handedOver;
     }
-    if (lock()) {  // the other copy ended meanwhile
-      listen();
-      return Claim::primary;
+    switch (lock()) {
+      case Lock::taken:  // the other copy ended meanwhile
+        listen();
+        return Claim::primary;
+      case Lock::failed:
+        return Claim::failed;
+      case Lock::held:
+        break;
     }
     QThread::msleep(50);
   }
@@ -129,7 +150,7 @@ void SingleInstance::release() {
 
 bool SingleInstance::reclaim() {
   if (lockFd_ >= 0) return true;
-  return lock() && listen();
+  return lock() == Lock::taken && listen();
 }
 
 }  // namespace tavorin::qt

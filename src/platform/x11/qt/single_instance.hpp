@@ -16,7 +16,9 @@ namespace tavorin::qt {
 // one over the socket instead of starting.
 class SingleInstance {
  public:
-  enum class Claim { primary, handedOver, unreachable };
+  // `failed`: the lock itself cannot be created (see `failure()`); `unreachable`: a running copy
+  // holds it but does not answer.
+  enum class Claim { primary, handedOver, unreachable, failed };
 
   // `lockPath` names the lock file; the socket is the same path with ".socket".
   explicit SingleInstance(QString lockPath);
@@ -29,6 +31,9 @@ class SingleInstance {
   // Lets a new copy take over (before a relaunch); `reclaim` takes the place back if none did.
   void release();
   bool reclaim();
+
+  // Why the lock could not be created, after `Claim::failed`.
+  const QString& failure() const { return failure_; }
 
   // Sends one request line to the running copy and waits up to `timeoutMilliseconds` for its
   // one-line answer; nothing when no copy answers.
@@ -45,12 +50,14 @@ class SingleInstance {
   static constexpr qint64 maxRequestBytes = 64 * 1024;
 
  private:
-  bool lock();
+  enum class Lock { taken, held, failed };
+  Lock lock();
   bool listen();
   void refuse(QLocalSocket& connection, std::string_view reason) const;
 
   QString lockPath_;
   QString socketPath_;
+  QString failure_;
   int lockFd_ = -1;
   std::unique_ptr<QLocalServer> server_;
 };
