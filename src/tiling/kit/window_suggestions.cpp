@@ -58,10 +58,11 @@ void WindowSuggestions::suggestWindows(const std::shared_ptr<AXWindow>& window, 
   }
   if (empty.empty()) return;
   std::vector<std::shared_ptr<AXWindow>> candidates;
-  for (auto& [other, otherFrame] : others) {
+  for (auto& entry : others) {
+    const TRect& frame = entry.second;
     const bool placed = std::any_of(zones.begin(), zones.end(),
-                                    [&](const TRect& zone) { return liesIn(otherFrame, zone); });
-    if (!placed) candidates.push_back(std::move(other));
+                                    [&](const TRect& zone) { return liesIn(frame, zone); });
+    if (!placed) candidates.push_back(std::move(entry.first));
   }
   start(std::move(empty), std::move(candidates));
 }
