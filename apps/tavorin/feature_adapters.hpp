@@ -19,7 +19,9 @@ class TilingFeatureAdapter final : public TilingFeature {
   void start(bool promptForPermission) override { manager_->start(promptForPermission); }
   void stop() override { manager_->stop(); }
   std::shared_ptr<MenuItem> makeMenuItem() override { return manager_->makeMenuItem(); }
-  std::vector<std::string> refusedHotKeys() const override { return manager_->refusedHotKeyNames(); }
+  std::vector<std::string> refusedHotKeys() const override {
+    return manager_->refusedHotKeyNames();
+  }
 
  private:
   std::shared_ptr<TilingManager> manager_;

@@ -24,10 +24,10 @@
 #include "platform/xdg_paths.hpp"
 #include "remote/remote_control.hpp"
 #include "remote_client.hpp"
+#include "settings_wiring.hpp"
 #include "tiling/kit/window_suggestions.hpp"
 #include "ui/tiling/layout_editor_view.hpp"
 #include "ui/tiling/suggestions_panel.hpp"
-#include "settings_wiring.hpp"
 
 namespace {
 
