@@ -16,6 +16,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include "tests/apps/window_tree.hpp"
 // clang-format on
 
 namespace tavorin {
@@ -59,23 +60,12 @@ std::string windowTitle(Display* display, Window window) {
 
 // The viewable window titled `title`, searched through the whole tree below `window`.
 Window findWindow(Display* display, Window window, const std::string& title) {
-  if (windowTitle(display, window) == title) {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      return window;
-    }
-  }
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i)
-    found = findWindow(display, children[i], title);
-  if (children != nullptr) XFree(children);
-  return found;
+  return testing::findInWindowTree(
+      display, window,
+      [&](Window candidate, bool) {
+        return windowTitle(display, candidate) == title && testing::isViewable(display, candidate);
+      },
+      [](Window) { return false; });
 }
 
 int ignoreXErrors(Display*, XErrorEvent*) {

@@ -14,6 +14,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include "tests/apps/window_tree.hpp"
 // clang-format on
 
 namespace tavorin {
@@ -43,75 +44,29 @@ std::pair<std::string, std::string> windowClass(Display* display, Window window)
   return result;
 }
 
-// Whether a viewable window of class "Tavorin" sits inside the tray's window tree.
-bool trayIconShown(Display* display, Window window, bool insideTray) {
-  const auto [name, klass] = windowClass(display, window);
-  insideTray = insideTray || klass == "trayer";
-  if (insideTray && klass == "Tavorin") {
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      return true;
-    }
-  }
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return false;
-  bool found = false;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    found = trayIconShown(display, children[i], insideTray);
-  }
-  if (children != nullptr) XFree(children);
-  return found;
+// The tray icon: a viewable window of class "Tavorin" inside the tray's window tree.
+Window trayIconWindow(Display* display) {
+  return testing::findInWindowTree(
+      display, DefaultRootWindow(display),
+      [&](Window window, bool insideTray) {
+        return insideTray && windowClass(display, window).second == "Tavorin" &&
+               testing::isViewable(display, window);
+      },
+      [&](Window window) { return windowClass(display, window).second == "trayer"; });
 }
 
-// The viewable window titled `title`, anywhere in the tree; 0 when there is none.
-Window viewableWindowNamed(Display* display, Window window, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
-    const bool same = title == name;
-    XFree(name);
-    XWindowAttributes attributes{};
-    if (same && XGetWindowAttributes(display, window, &attributes) != 0 &&
-        attributes.map_state == IsViewable) {
-      return window;
-    }
-  }
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    found = viewableWindowNamed(display, children[i], title);
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-// The tray icon's window, found like `trayIconShown` does.
-Window trayIconWindow(Display* display, Window window, bool insideTray) {
-  const auto [name, klass] = windowClass(display, window);
-  insideTray = insideTray || klass == "trayer";
-  XWindowAttributes attributes{};
-  if (insideTray && klass == "Tavorin" && XGetWindowAttributes(display, window, &attributes) != 0 &&
-      attributes.map_state == IsViewable) {
-    return window;
-  }
-  Window root = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    found = trayIconWindow(display, children[i], insideTray);
-  }
-  if (children != nullptr) XFree(children);
-  return found;
+// The viewable window titled `title`; 0 when there is none.
+Window viewableWindowNamed(Display* display, const std::string& title) {
+  return testing::findInWindowTree(
+      display, DefaultRootWindow(display),
+      [&](Window window, bool) {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
+        const bool same = title == name;
+        XFree(name);
+        return same && testing::isViewable(display, window);
+      },
+      [](Window) { return false; });
 }
 
 // Windows of other programs come and go while the tree is walked; a vanished one is no error.
@@ -146,7 +101,7 @@ class TavorinProgramTest : public ::testing::Test {
     return std::make_unique<ChildProcess>(TAVORIN_PROGRAM, std::move(arguments), environment_,
                                           output);
   }
-  bool iconShown() { return trayIconShown(display_, DefaultRootWindow(display_), false); }
+  bool iconShown() { return trayIconWindow(display_) != 0; }
 
   Display* display_ = nullptr;
   fs::path home_;
@@ -202,9 +157,7 @@ TEST_F(TavorinProgramTest, SettingsOpenOnASecondStartAndFromTheMenuAndClosingKee
   auto program = start();
   ASSERT_TRUE(program->started());
   ASSERT_TRUE(eventually([&] { return iconShown(); }, 20s)) << "no tray icon appeared";
-  auto settingsWindow = [&] {
-    return viewableWindowNamed(display_, DefaultRootWindow(display_), "Tavorin Settings");
-  };
+  auto settingsWindow = [&] { return viewableWindowNamed(display_, "Tavorin Settings"); };
   EXPECT_EQ(settingsWindow(), 0u) << "no welcome after the first launch";
 
   // Starting it again opens the settings of the running copy.
@@ -223,7 +176,7 @@ TEST_F(TavorinProgramTest, SettingsOpenOnASecondStartAndFromTheMenuAndClosingKee
   EXPECT_TRUE(program->running());
 
   // The tray menu's Settings line: the last line but one (Quit is last).
-  const Window icon = trayIconWindow(display_, DefaultRootWindow(display_), false);
+  const Window icon = trayIconWindow(display_);
   ASSERT_NE(icon, 0u);
   int x = 0;
   int y = 0;
