@@ -30,7 +30,7 @@ struct DesktopRequirement {
   // Locator's shortcut).
   std::vector<std::string> refusedHotKeys;
   // Whether a switched-on feature cannot work without it. Overlays still show without a
-  // compositor (opaque), so compositing never raises the warning.
+  // compositor (shaped to what they draw), so compositing never raises the warning.
   bool neededNow = false;
 };
 

@@ -299,19 +299,19 @@ constexpr DesktopWordingEntry kLinux[] = {
         "コンポジットマネージャ",
         "合成管理器",
         "컴포지팅 관리자"}},
-    {"Makes overlays see-through; without one they are drawn opaque. Run one such as picom or xcompmgr, or turn on your window manager's compositing.", {
-        "Makes overlays see-through; without one they are drawn opaque. Run one such as picom or xcompmgr, or turn on your window manager's compositing.",
-        "Katmanları saydam yapar; olmadan opak çizilirler. picom veya xcompmgr gibi birini çalıştır ya da pencere yöneticinin birleştirmesini aç.",
-        "Macht Einblendungen durchscheinend; ohne ihn werden sie deckend gezeichnet. Starte etwa picom oder xcompmgr oder schalte das Compositing deines Fenstermanagers ein.",
-        "Rend les superpositions transparentes ; sans lui, elles sont opaques. Lancez-en un comme picom ou xcompmgr, ou activez la composition de votre gestionnaire de fenêtres.",
-        "Hace transparentes las superposiciones; sin él se dibujan opacas. Ejecuta uno como picom o xcompmgr, o activa la composición de tu gestor de ventanas.",
-        "Rende trasparenti le sovrapposizioni; senza, vengono disegnate opache. Avviane uno come picom o xcompmgr, o attiva il compositing del window manager.",
-        "Deixa as sobreposições transparentes; sem ele, elas ficam opacas. Execute um como picom ou xcompmgr, ou ative a composição do gerenciador de janelas.",
-        "Maakt overlays doorzichtig; zonder worden ze ondoorzichtig getekend. Start er een zoals picom of xcompmgr, of zet compositing van je vensterbeheerder aan.",
-        "Делает наложения прозрачными; без него они рисуются непрозрачными. Запустите, например, picom или xcompmgr или включите композитинг оконного менеджера.",
-        "オーバーレイを半透明にします。ない場合は不透明で描かれます。picom や xcompmgr などを実行するか、ウインドウマネージャのコンポジットを有効にしてください。",
-        "让叠加层半透明；没有它时叠加层以不透明方式绘制。请运行 picom 或 xcompmgr 等，或开启窗口管理器的合成功能。",
-        "오버레이를 반투명하게 합니다. 없으면 불투명하게 그려집니다. picom이나 xcompmgr 등을 실행하거나 창 관리자의 컴포지팅을 켜세요."}},
+    {"Makes overlays translucent; without one they are cut to their shape and drawn in solid colours. Run one such as picom or xcompmgr, or turn on your window manager's compositing.", {
+        "Makes overlays translucent; without one they are cut to their shape and drawn in solid colours. Run one such as picom or xcompmgr, or turn on your window manager's compositing.",
+        "Katmanları yarı saydam yapar; olmadan şekillerine göre kesilir ve düz renklerle çizilirler. picom veya xcompmgr gibi birini çalıştır ya da pencere yöneticinin birleştirmesini aç.",
+        "Macht Einblendungen durchscheinend; ohne ihn werden sie auf ihre Form zugeschnitten und in vollen Farben gezeichnet. Starte etwa picom oder xcompmgr oder schalte das Compositing deines Fenstermanagers ein.",
+        "Rend les superpositions translucides ; sans lui, elles sont découpées à leur forme et dessinées en couleurs pleines. Lancez-en un comme picom ou xcompmgr, ou activez la composition de votre gestionnaire de fenêtres.",
+        "Hace translúcidas las superposiciones; sin él se recortan a su forma y se dibujan con colores sólidos. Ejecuta uno como picom o xcompmgr, o activa la composición de tu gestor de ventanas.",
+        "Rende traslucide le sovrapposizioni; senza, vengono ritagliate sulla loro forma e disegnate a colori pieni. Avviane uno come picom o xcompmgr, o attiva il compositing del window manager.",
+        "Deixa as sobreposições translúcidas; sem ele, elas são recortadas no próprio formato e desenhadas em cores sólidas. Execute um como picom ou xcompmgr, ou ative a composição do gerenciador de janelas.",
+        "Maakt overlays doorschijnend; zonder worden ze op hun vorm uitgesneden en in volle kleuren getekend. Start er een zoals picom of xcompmgr, of zet compositing van je vensterbeheerder aan.",
+        "Делает наложения полупрозрачными; без него они обрезаются по своей форме и рисуются сплошным цветом. Запустите, например, picom или xcompmgr или включите композитинг оконного менеджера.",
+        "オーバーレイを半透明にします。ない場合は形に合わせて切り抜かれ、不透明な色で描かれます。picom や xcompmgr などを実行するか、ウインドウマネージャのコンポジットを有効にしてください。",
+        "让叠加层半透明；没有它时叠加层按形状裁剪并以纯色绘制。请运行 picom 或 xcompmgr 等，或开启窗口管理器的合成功能。",
+        "오버레이를 반투명하게 합니다. 없으면 모양대로 잘려 단색으로 그려집니다. picom이나 xcompmgr 등을 실행하거나 창 관리자의 컴포지팅을 켜세요."}},
 };
 // clang-format on
 

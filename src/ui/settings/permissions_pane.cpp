@@ -155,8 +155,9 @@ PermissionRow PermissionsPane::rowFor(const DesktopRequirement& requirement) {
     case Kind::compositing:
       row.title = L("Compositing manager");
       row.detail =
-          L("Makes overlays see-through; without one they are drawn opaque. Run one such as picom "
-            "or xcompmgr, or turn on your window manager's compositing.");
+          L("Makes overlays translucent; without one they are cut to their shape and drawn in "
+            "solid colours. Run one such as picom or xcompmgr, or turn on your window manager's "
+            "compositing.");
       break;
   }
   return row;
