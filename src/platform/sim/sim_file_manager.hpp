@@ -105,8 +105,7 @@ class SimFileManager final : public SimApplicationModel {
   // SimApplicationModel
   std::optional<AXValue> attribute(const AXElement& element, std::string_view name) override;
   bool isAttributeSettable(const AXElement& element, std::string_view name) override;
-  std::optional<AXError> performAction(const AXElement& element,
-                                       std::string_view action) override;
+  std::optional<AXError> performAction(const AXElement& element, std::string_view action) override;
 
  private:
   enum class Part {
