@@ -53,7 +53,12 @@ inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
                  }});
     };
     titleOnly("cutpaste", "Cut & Paste", "scissors");
-    panes.add(ui::tilingSettingsPane(tiling, keys));
+    // Every feature's hot keys are held back while a shortcut is recorded in any pane.
+    auto ownHotKeys = std::make_shared<OwnHotKeys>();
+    ownHotKeys->add([weak = std::weak_ptr<TilingManager>(tiling)](bool suspended) {
+      if (auto manager = weak.lock()) manager->setHotKeysSuspended(suspended);
+    });
+    panes.add(ui::tilingSettingsPane(tiling, keys, ownHotKeys));
     titleOnly("pointer", "Pointer Locator", "cursorarrow.rays");
     titleOnly("smartdock", "Smart Dock Hiding", "dock.rectangle");
     return ui::SettingsWindowController::create(platform, std::move(services), std::move(panes));

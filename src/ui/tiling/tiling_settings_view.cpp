@@ -24,32 +24,6 @@ namespace {
 
 constexpr int triggerSteps = 40;  // 10 to 400 px in steps of 10
 
-// Every key-down of the program while a zone shortcut is recorded; nothing reaches other
-// controls (nor the buttons' own key equivalents).
-class KeyCapture final : public QObject {
- public:
-  explicit KeyCapture(std::function<void(const QKeyEvent&)> onKeyDown)
-      : onKeyDown_(std::move(onKeyDown)) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::ShortcutOverride:
-        event->accept();
-        return true;
-      case QEvent::KeyPress:
-        onKeyDown_(static_cast<const QKeyEvent&>(*event));
-        return true;
-      case QEvent::KeyRelease:
-        return true;
-      default:
-        return false;
-    }
-  }
-
- private:
-  std::function<void(const QKeyEvent&)> onKeyDown_;
-};
-
 // The zone rows as one row of the group, with the group's hairlines between them, so that rows
 // can be added when a larger layout appears.
 class ZoneRowList final : public QWidget {
@@ -109,12 +83,14 @@ QString pixels(double value) {
 TilingSettingsView::TilingSettingsView(Platform& platform, std::shared_ptr<TilingManager> manager,
                                        Binding<bool> enabled,
                                        std::shared_ptr<DefaultsStore> standardStore,
-                                       KeyEventTranslator translator, QWidget* parent)
+                                       KeyEventTranslator translator,
+                                       std::shared_ptr<OwnHotKeys> ownHotKeys, QWidget* parent)
     : FormPage(parent),
       platform_(platform),
       enabled_(std::move(enabled)),
       standardStore_(std::move(standardStore)),
       translator_(translator),
+      ownHotKeys_(std::move(ownHotKeys)),
       model_(std::make_unique<TilingSettingsModel>(platform, std::move(manager))) {
   setObjectName("tiling");
 
@@ -147,8 +123,8 @@ TilingSettingsView::TilingSettingsView(Platform& platform, std::shared_ptr<Tilin
 }
 
 TilingSettingsView::~TilingSettingsView() {
-  stopKeyMonitor();
   modelObserver_.reset();
+  stopRecorders();
 }
 
 void TilingSettingsView::buildLayoutsSection() {
@@ -218,7 +194,7 @@ void TilingSettingsView::buildZonesSection() {
 
   restoreButton_ = new QPushButton(qs(L("Restore default shortcuts")));
   QObject::connect(restoreButton_, &QPushButton::clicked, this, [this] {
-    model_->stopRecording();
+    stopRecorders();
     model_->resetShortcuts();
   });
   zonesSection_->addRow(makeRow(new QWidget, restoreButton_));
@@ -237,21 +213,27 @@ TilingSettingsView::ZoneRow TilingSettingsView::makeZoneRow(int zone) {
 
   row.warning = makeSymbolLabel("exclamationmark.triangle.fill", style::orange(), 16);
   row.warning->setToolTip(qs(zoneShortcutFailureMessage()));
-  row.shortcut = new QPushButton;
+  row.shortcut = new ShortcutRecorder(ownHotKeys_, translator_);
   row.shortcut->setObjectName("zoneShortcut");
   row.shortcut->setMinimumWidth(96);
-  QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  mono.setPointSizeF(QApplication::font().pointSizeF());
-  row.shortcut->setFont(mono);
-  QObject::connect(row.shortcut, &QPushButton::clicked, this,
-                   [this, zone] { toggleRecording(zone); });
+  row.shortcut->onStarted = [this, zone] { model_->startRecording(zone); };
+  row.shortcut->onStopped = [this](bool) { model_->stopRecording(); };
+  // Escape with modifiers held is no shortcut either.
+  row.shortcut->setAnyEscapeCancels(true);
+  row.shortcut->validate = [this, zone](const KeyEvent& event) {
+    model_->recordKeyDown(event);
+    if (model_->recordingZone() == zone) {
+      return RecordVerdict::refuse(model_->recordMessage().value_or(std::string()));
+    }
+    return RecordVerdict::accept();
+  };
   row.remove = new QToolButton;
   row.remove->setAutoRaise(true);
   row.remove->setIcon(
       QIcon(symbolPixmap("xmark.circle.fill", style::secondaryText(palette()), 16)));
   row.remove->setToolTip(qs(L("Remove shortcut")));
   QObject::connect(row.remove, &QToolButton::clicked, this, [this, zone] {
-    model_->stopRecording();
+    stopRecorders();
     model_->setShortcut(std::nullopt, zone);
   });
   auto* content = new QWidget;
@@ -383,33 +365,9 @@ std::vector<TilingSettingsView::ZoneRow> TilingSettingsView::zoneRows() const {
   return shown;
 }
 
-void TilingSettingsView::recordKeyDown(const KeyEvent& event) {
-  model_->recordKeyDown(event);
-  if (!model_->recordingZone()) stopKeyMonitor();
-}
-
-void TilingSettingsView::toggleRecording(int zone) {
-  if (model_->recordingZone() == zone) {
-    stopKeyMonitor();
-    model_->stopRecording();
-    return;
-  }
-  model_->startRecording(zone);
-  if (recordMonitor_ == nullptr) {
-    auto* capture = new KeyCapture([this](const QKeyEvent& event) {
-      if (auto translated = translator_.translate(event)) recordKeyDown(*translated);
-    });
-    qApp->installEventFilter(capture);
-    recordMonitor_ = capture;
-  }
-}
-
-void TilingSettingsView::stopKeyMonitor() {
-  if (recordMonitor_ == nullptr) return;
-  qApp->removeEventFilter(recordMonitor_);
-  // It may be the filter that is handling the key that ended the recording.
-  recordMonitor_->deleteLater();
-  recordMonitor_ = nullptr;
+void TilingSettingsView::stopRecorders() {
+  for (const ZoneRow& row : zoneRows_)
+    row.shortcut->stopRecording();
 }
 
 void TilingSettingsView::showEvent(QShowEvent* event) {
@@ -420,7 +378,7 @@ void TilingSettingsView::showEvent(QShowEvent* event) {
 void TilingSettingsView::hideEvent(QHideEvent* event) {
   FormPage::hideEvent(event);
   if (!event->spontaneous()) {
-    stopKeyMonitor();
+    stopRecorders();
     model_->stopRecording();
   }
 }
@@ -494,7 +452,6 @@ void TilingSettingsView::refreshZones(bool on) {
   }
   const QColor primary = palette().color(QPalette::Text);
   const QColor secondary = style::secondaryText(palette());
-  const QColor accent = style::accent(palette());
   for (std::size_t i = 0; i < zoneRows_.size(); ++i) {
     const ZoneRow& row = zoneRows_[i];
     const int zone = static_cast<int>(i) + 1;
@@ -507,13 +464,8 @@ void TilingSettingsView::refreshZones(bool on) {
 
     row.warning->setVisible(on && model_->failures().contains(zone));
     const auto shortcut = model_->settings().zoneShortcut(zone);
-    const bool recording = model_->recordingZone() == zone;
-    row.shortcut->setText(recording  ? qs(L("Press keys…"))
-                          : shortcut ? qs(shortcutNotation(shortcut->display))
-                                     : qs(L("None")));
-    QPalette buttonColors = QApplication::palette();
-    if (recording) buttonColors.setColor(QPalette::ButtonText, accent);
-    row.shortcut->setPalette(buttonColors);
+    row.shortcut->setShortcut(shortcut ? shortcut->display : std::string());
+    if (!shortcut && !row.shortcut->isRecording()) row.shortcut->setText(qs(L("None")));
     row.remove->setEnabled(shortcut.has_value());
   }
   const auto& message = model_->recordMessage();
@@ -522,12 +474,13 @@ void TilingSettingsView::refreshZones(bool on) {
 }
 
 FeaturePaneEntry tilingSettingsPane(std::shared_ptr<TilingManager> manager,
-                                    KeyEventTranslator translator) {
+                                    KeyEventTranslator translator,
+                                    std::shared_ptr<OwnHotKeys> ownHotKeys) {
   return {"tiling", "Window Layout", "rectangle.split.3x1",
-          [manager, translator](const SettingsPaneContext& context) -> QWidget* {
+          [manager, translator, ownHotKeys](const SettingsPaneContext& context) -> QWidget* {
             return new TilingSettingsView(context.platform, manager,
                                           context.featureSwitch(prefs::tilingEnabled.name),
-                                          context.standardStore, translator);
+                                          context.standardStore, translator, ownHotKeys);
           }};
 }
 

@@ -14,6 +14,7 @@
 #include "ui/settings/form_widgets.hpp"
 #include "ui/settings/key_event_translation.hpp"
 #include "ui/settings/settings_panes.hpp"
+#include "ui/settings/shortcut_recorder.hpp"
 #include "ui/tiling/zone_numbers_preview.hpp"
 
 namespace tavorin::ui {
@@ -31,21 +32,19 @@ class TilingSettingsView final : public FormPage {
     QLabel* title = nullptr;
     // The zone's hot key was refused by the system.
     QLabel* warning = nullptr;
-    QPushButton* shortcut = nullptr;
+    ShortcutRecorder* shortcut = nullptr;
     QToolButton* remove = nullptr;
   };
 
-  // `standardStore` tells when the feature switch changes elsewhere (the tray menu).
+  // `standardStore` tells when the feature switch changes elsewhere (the tray menu);
+  // `ownHotKeys` are every feature's hot keys, held back while a zone shortcut is recorded.
   TilingSettingsView(Platform& platform, std::shared_ptr<TilingManager> manager,
                      Binding<bool> enabled, std::shared_ptr<DefaultsStore> standardStore,
                      KeyEventTranslator translator = KeyEventTranslator(),
-                     QWidget* parent = nullptr);
+                     std::shared_ptr<OwnHotKeys> ownHotKeys = nullptr, QWidget* parent = nullptr);
   ~TilingSettingsView() override;
 
   TilingSettingsModel& model() const { return *model_; }
-  // A key pressed while a zone shortcut is recorded, as the key monitor hands it over.
-  void recordKeyDown(const KeyEvent& event);
-
   ToggleSwitch* enabledSwitch() const { return enabledSwitch_; }
   QLabel* savedLayoutsLabel() const { return savedLayouts_; }
   QPushButton* editButton() const { return editButton_; }
@@ -89,8 +88,7 @@ class TilingSettingsView final : public FormPage {
                           bool TilingSettings::*field);
   QComboBox* addModifierPicker(FormSection* section, const std::string& title,
                                DragModifier TilingSettings::*field);
-  void toggleRecording(int zone);
-  void stopKeyMonitor();
+  void stopRecorders();
   void scheduleRefresh();
   void refresh();
   void refreshZones(bool on);
@@ -99,9 +97,8 @@ class TilingSettingsView final : public FormPage {
   Binding<bool> enabled_;
   std::shared_ptr<DefaultsStore> standardStore_;
   KeyEventTranslator translator_;
+  std::shared_ptr<OwnHotKeys> ownHotKeys_;
   std::unique_ptr<TilingSettingsModel> model_;
-  // The application-wide key filter while a zone shortcut is recorded.
-  QPointer<QObject> recordMonitor_;
   bool refreshPending_ = false;
   Subscription modelObserver_;
   Subscription storeObserver_;
@@ -141,6 +138,7 @@ class TilingSettingsView final : public FormPage {
 
 // The Window Layout pane for the settings window, handed the feature's switch when it is shown.
 FeaturePaneEntry tilingSettingsPane(std::shared_ptr<TilingManager> manager,
-                                    KeyEventTranslator translator = KeyEventTranslator());
+                                    KeyEventTranslator translator = KeyEventTranslator(),
+                                    std::shared_ptr<OwnHotKeys> ownHotKeys = nullptr);
 
 }  // namespace tavorin::ui
