@@ -383,6 +383,14 @@ void TilingSettingsView::hideEvent(QHideEvent* event) {
   }
 }
 
+void TilingSettingsView::changeEvent(QEvent* event) {
+  FormPage::changeEvent(event);
+  // Back from the tray menu, an import alert or the layout editor: show what changed there.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !model_->recordingZone()) {
+    model_->reload();
+  }
+}
+
 void TilingSettingsView::scheduleRefresh() {
   if (refreshPending_) return;
   refreshPending_ = true;

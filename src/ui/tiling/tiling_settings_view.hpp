@@ -77,6 +77,7 @@ class TilingSettingsView final : public FormPage {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void buildLayoutsSection();
