@@ -210,9 +210,12 @@ std::string hotKeyHintLine(CommandModifierSet set) {
   const std::string extendMark = "\x01";
   const std::string moveMark = "\x02";
   const std::string nextLayoutMark = "\x03";
-  for (const char* form : {"⌃⌥⇧ ", "Ctrl+Alt+Shift "}) replaceAll(line, form, extendMark);
-  for (const char* form : {"⌃⌥T", "Ctrl+Alt+T"}) replaceAll(line, form, nextLayoutMark);
-  for (const char* form : {"⌃⌥ ", "Ctrl+Alt "}) replaceAll(line, form, moveMark);
+  for (const char* form : {"⌃⌥⇧ ", "Ctrl+Alt+Shift "})
+    replaceAll(line, form, extendMark);
+  for (const char* form : {"⌃⌥T", "Ctrl+Alt+T"})
+    replaceAll(line, form, nextLayoutMark);
+  for (const char* form : {"⌃⌥ ", "Ctrl+Alt "})
+    replaceAll(line, form, moveMark);
   replaceAll(line, extendMark, hotKeyText(extendModifierBits(set), ""));
   replaceAll(line, moveMark, hotKeyText(commandModifierBits(set), ""));
   replaceAll(line, nextLayoutMark, hotKeyText(commandModifierBits(set), "T"));

@@ -75,7 +75,7 @@ int TilingSettingsModel::zoneRowCount() const {
   int rows = minimumZoneRows;
   for (const LayoutTemplate& layout : templates_)
     rows = std::max(rows, layout.root.zoneCount());
-  return rows;
+  return std::min(rows, maximumZoneRows);
 }
 
 void TilingSettingsModel::afterSettingsChange() {

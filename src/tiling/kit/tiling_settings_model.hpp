@@ -24,8 +24,10 @@ class TilingManager;
 // zone shortcut works as soon as it is recorded. Main loop only.
 class TilingSettingsModel {
  public:
-  // At least this many zone rows, whatever the templates hold.
+  // At least this many zone rows, whatever the templates hold; and no more than this many, so
+  // that a layout file with thousands of tiles cannot make the pane build thousands of rows.
   static constexpr int minimumZoneRows = 9;
+  static constexpr int maximumZoneRows = 64;
   // The range and step of the Snap Assistant distance slider, in pixels.
   static constexpr double triggerDistanceStep = 10;
 
@@ -52,7 +54,8 @@ class TilingSettingsModel {
   LayoutTemplate previewTemplate() const;
   // Only changes what the miniature and the zone rows show.
   void setPreviewTemplateID(const Uuid& id);
-  // The largest zone count among the templates, at least `minimumZoneRows`.
+  // The largest zone count among the templates, at least `minimumZoneRows` and at most
+  // `maximumZoneRows`.
   int zoneRowCount() const;
 
   // Gives zone `zone` the combo (none removes its shortcut); another zone with the same keys

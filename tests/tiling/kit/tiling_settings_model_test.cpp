@@ -93,6 +93,11 @@ TEST_F(TilingSettingsModelTest, ZoneRowsFollowTheLargestTemplateButAreAtLeastNin
   model->reload();
   EXPECT_EQ(model->previewTemplateID(), manager->currentTemplate().id);
   EXPECT_EQ(model->zoneRowCount(), 9);
+
+  // An imported file with hundreds of tiles does not make hundreds of rows.
+  manager->store().upsert(columns(300, "Many"));
+  model->reload();
+  EXPECT_EQ(model->zoneRowCount(), TilingSettingsModel::maximumZoneRows);
 }
 
 TEST_F(TilingSettingsModelTest, RecordingSuspendsHotKeysAndTakesOnlyAllowedCombos) {
