@@ -138,10 +138,14 @@ void TilingSettingsView::buildLayoutsSection() {
     // The settings window, when the pane sits in one; the editor wants the front for itself.
     if (QWidget* top = window(); top != nullptr && top != this) top->close();
   };
-  QObject::connect(editButton_, &QPushButton::clicked, this,
-                   [this, closeWindow] { model_->openEditor(false, closeWindow); });
-  QObject::connect(drawButton_, &QPushButton::clicked, this,
-                   [this, closeWindow] { model_->openEditor(true, closeWindow); });
+  QObject::connect(editButton_, &QPushButton::clicked, this, [this, closeWindow] {
+    stopRecorders();
+    model_->openEditor(false, closeWindow);
+  });
+  QObject::connect(drawButton_, &QPushButton::clicked, this, [this, closeWindow] {
+    stopRecorders();
+    model_->openEditor(true, closeWindow);
+  });
   auto* buttons = new QWidget;
   auto* line = new QHBoxLayout(buttons);
   line->setContentsMargins(0, 0, 0, 0);
@@ -340,8 +344,15 @@ void TilingSettingsView::buildBackupSection() {
            "be imported too.")));
   exportButton_ = new QPushButton(qs(L("Export…")));
   importButton_ = new QPushButton(qs(L("Import…")));
-  QObject::connect(exportButton_, &QPushButton::clicked, this, [this] { model_->exportBackup(); });
-  QObject::connect(importButton_, &QPushButton::clicked, this, [this] { model_->importBackup(); });
+  QObject::connect(exportButton_, &QPushButton::clicked, this, [this] {
+    // The panel needs the keyboard a recorder holds.
+    stopRecorders();
+    model_->exportBackup();
+  });
+  QObject::connect(importButton_, &QPushButton::clicked, this, [this] {
+    stopRecorders();
+    model_->importBackup();
+  });
   if (!model_->canTransferBackups()) {
     for (QPushButton* button : {exportButton_, importButton_}) {
       button->setEnabled(false);

@@ -188,6 +188,11 @@ TEST_F(TilingSettingsViewTest, TheSwitchAndTheSnapAssistantOptionsEnableWhatDepe
   makeView();
   EXPECT_TRUE(view->editButton()->isEnabled());
   EXPECT_TRUE(view->exportButton()->isEnabled());
+  // A file panel gets the keyboard back from a recording.
+  view->zoneRows()[0].shortcut->click();
+  view->exportButton()->click();
+  EXPECT_FALSE(view->zoneRows()[0].shortcut->isRecording());
+  EXPECT_FALSE(manager->hotKeysSuspended());
 
   view->enabledSwitch()->click();
   QApplication::processEvents();
