@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "localization/key_notation.hpp"
@@ -74,8 +75,9 @@ std::string modifierName(DragModifier modifier) {
   return linuxShortcutNotation(name.substr(name.rfind(' ') + 1));
 }
 
+// "60 px": the value truncated to a whole number (a hand-edited one may be far out of range).
 QString pixels(double value) {
-  return QString::number(static_cast<int>(value)) + " px";
+  return QString::number(std::trunc(value), 'f', 0) + " px";
 }
 
 }  // namespace
@@ -438,13 +440,19 @@ void TilingSettingsView::refresh() {
                                   !settings.snapAssistantOpenImmediately);
   {
     const QSignalBlocker blocker(triggerDistance_);
+    // The stored value is not clamped when it is read; the slider shows the nearest step.
     const double distance = settings.snapAssistantTriggerDistance;
-    triggerDistance_->setValue(
-        static_cast<int>(std::lround(distance / TilingSettingsModel::triggerDistanceStep)));
+    const double step = std::clamp(distance / TilingSettingsModel::triggerDistanceStep, 1.0,
+                                   static_cast<double>(triggerSteps));
+    triggerDistance_->setValue(static_cast<int>(std::lround(std::isnan(step) ? 6.0 : step)));
     triggerDistanceLabel_->setText(pixels(distance));
   }
-  gap_->setCurrentIndex(gap_->findData(static_cast<int>(settings.gap)));
-  if (settings.gap != std::floor(settings.gap)) gap_->setCurrentIndex(-1);
+  // A hand-edited gap that is none of the choices selects none.
+  int gapIndex = -1;
+  for (int i = 0; i < gap_->count(); ++i) {
+    if (gap_->itemData(i).toInt() == settings.gap) gapIndex = i;
+  }
+  gap_->setCurrentIndex(gapIndex);
 }
 
 void TilingSettingsView::refreshZones(bool on) {

@@ -229,6 +229,16 @@ TEST_F(TilingSettingsViewTest, TheSwitchAndTheSnapAssistantOptionsEnableWhatDepe
     EXPECT_EQ(view->triggerDistanceLabel()->text().toStdString(), std::to_string(distance) + " px");
   }
 
+  // Hand-edited values out of every range are shown as they are, and stay stored.
+  manager->store().updateSettings([](TilingSettings& s) {
+    s.snapAssistantTriggerDistance = 1e300;
+    s.gap = 7.5;
+  });
+  view->model().reload();
+  EXPECT_EQ(slider->value(), 40);
+  EXPECT_EQ(view->gapPicker()->currentIndex(), -1);
+  EXPECT_EQ(manager->store().settings().snapAssistantTriggerDistance, 1e300);
+
   view->restoreSizeSwitch()->click();
   EXPECT_FALSE(manager->store().settings().restoreSizeOnUnsnap);
   view->gapPicker()->setCurrentIndex(5);
