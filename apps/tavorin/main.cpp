@@ -26,6 +26,7 @@
 #include "remote_client.hpp"
 #include "settings_wiring.hpp"
 #include "tiling/kit/window_suggestions.hpp"
+#include "ui/tiling/backup_panels.hpp"
 #include "ui/tiling/layout_editor_view.hpp"
 #include "ui/tiling/suggestions_panel.hpp"
 
@@ -179,6 +180,8 @@ static int run(int argc, char** argv) {
         return manager ? manager->store().settings() : TilingSettings{};
       },
       ui::suggestionsPanelFactory()));
+  tiling->setBackupDialogs(std::make_shared<InteractiveBackupTransfer>(
+      desktop.platform().runLoop, tiling, ui::qtBackupFilePanels()));
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   auto pointer = PointerLocator::create(desktop.platform());
   parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);
@@ -198,7 +201,9 @@ static int run(int argc, char** argv) {
       desktop.platform(), registration,
       std::make_shared<LoginItem>(xdgConfigHome(process) / "autostart",
                                   QCoreApplication::applicationFilePath().toStdString()),
-      shell);
+      shell, tiling,
+      ui::KeyEventTranslator(desktop.x11() ? &desktop.x11()->keyboard() : nullptr,
+                             desktop.platform().keyboardLayout));
   auto delegate = AppDelegate::install(desktop.platform(), std::move(parts));
   *shell = delegate;
   // Scripts' commands, and the request of a second start.

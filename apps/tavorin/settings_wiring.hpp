@@ -12,6 +12,7 @@
 #include "ui/settings/form_widgets.hpp"
 #include "ui/settings/settings_style.hpp"
 #include "ui/settings/settings_window_controller.hpp"
+#include "ui/tiling/tiling_settings_view.hpp"
 
 namespace tavorin {
 
@@ -27,8 +28,10 @@ inline DesktopServicesState checkX11DesktopServices(qt::QtDesktop& desktop) {
 // feature panes show their titles until their settings views join the window.
 inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
     Platform& platform, std::shared_ptr<FolderPreviewRegistration> registration,
-    std::shared_ptr<LoginItem> loginItem, std::shared_ptr<std::weak_ptr<AppDelegate>> delegate) {
-  return [&platform, registration, loginItem, delegate]() -> std::shared_ptr<SettingsWindow> {
+    std::shared_ptr<LoginItem> loginItem, std::shared_ptr<std::weak_ptr<AppDelegate>> delegate,
+    std::shared_ptr<TilingManager> tiling, ui::KeyEventTranslator keys) {
+  return [&platform, registration, loginItem, delegate, tiling,
+          keys]() -> std::shared_ptr<SettingsWindow> {
     ui::SettingsServices services;
     services.features = {false, true, true, false};
     if (registration) {
@@ -50,7 +53,12 @@ inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
                  }});
     };
     titleOnly("cutpaste", "Cut & Paste", "scissors");
-    titleOnly("tiling", "Window Layout", "rectangle.split.3x1");
+    // Every feature's hot keys are held back while a shortcut is recorded in any pane.
+    auto ownHotKeys = std::make_shared<OwnHotKeys>();
+    ownHotKeys->add([weak = std::weak_ptr<TilingManager>(tiling)](bool suspended) {
+      if (auto manager = weak.lock()) manager->setHotKeysSuspended(suspended);
+    });
+    panes.add(ui::tilingSettingsPane(tiling, keys, ownHotKeys));
     titleOnly("pointer", "Pointer Locator", "cursorarrow.rays");
     titleOnly("smartdock", "Smart Dock Hiding", "dock.rectangle");
     return ui::SettingsWindowController::create(platform, std::move(services), std::move(panes));

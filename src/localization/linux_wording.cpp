@@ -312,6 +312,32 @@ constexpr DesktopWordingEntry kLinux[] = {
         "オーバーレイを半透明にします。ない場合は形に合わせて切り抜かれ、不透明な色で描かれます。picom や xcompmgr などを実行するか、ウインドウマネージャのコンポジットを有効にしてください。",
         "让叠加层半透明；没有它时叠加层按形状裁剪并以纯色绘制。请运行 picom 或 xcompmgr 等，或开启窗口管理器的合成功能。",
         "오버레이를 반투명하게 합니다. 없으면 모양대로 잘려 단색으로 그려집니다. picom이나 xcompmgr 등을 실행하거나 창 관리자의 컴포지팅을 켜세요."}},
+    {"This shortcut is used by macOS or another app. Choose another one.", {
+        "This shortcut is held by the desktop or another program. Choose another one.",
+        "Bu kısayolu masaüstü ya da başka bir program tutuyor. Başka bir kısayol seç.",
+        "Dieser Kurzbefehl ist vom Desktop oder einem anderen Programm belegt. Wähle einen anderen.",
+        "Ce raccourci est pris par le bureau ou un autre programme. Choisissez-en un autre.",
+        "El escritorio u otro programa ya ocupa este atajo. Elige otro.",
+        "Questa abbreviazione è occupata dal desktop o da un altro programma. Scegline un'altra.",
+        "Este atalho está ocupado pela área de trabalho ou por outro programa. Escolha outro.",
+        "Deze toetscombinatie is bezet door de desktop of een ander programma. Kies een andere.",
+        "Это сочетание клавиш занято рабочим столом или другой программой. Выберите другое.",
+        "このショートカットはデスクトップまたはほかのプログラムが使用しています。別のショートカットを選んでください。",
+        "此快捷键已被桌面环境或其他程序占用。请另选一个。",
+        "이 단축키는 데스크톱이나 다른 프로그램이 사용 중입니다. 다른 단축키를 선택하세요."}},
+    {"Saves your layouts, zone shortcuts and window settings to one file, so you can restore them or move them to another Mac. Layout files from GNOME Tiling Shell can be imported too.", {
+        "Saves your layouts, zone shortcuts and window settings to one file, so you can restore them or move them to another computer. Layout files from GNOME Tiling Shell can be imported too.",
+        "Düzenlerini, bölge kısayollarını ve pencere ayarlarını tek bir dosyaya kaydeder; böylece onları geri yükleyebilir ya da başka bir bilgisayara taşıyabilirsin. GNOME Tiling Shell düzen dosyaları da içe aktarılabilir.",
+        "Sichert deine Layouts, Zonen-Kurzbefehle und Fenstereinstellungen in einer Datei, damit du sie wiederherstellen oder auf einen anderen Computer übertragen kannst. Layoutdateien aus GNOME Tiling Shell lassen sich ebenfalls importieren.",
+        "Enregistre vos dispositions, raccourcis de zone et réglages des fenêtres dans un seul fichier, pour les restaurer ou les transférer sur un autre ordinateur. Les fichiers de disposition de GNOME Tiling Shell peuvent aussi être importés.",
+        "Guarda tus distribuciones, atajos de zona y ajustes de ventanas en un solo archivo para que puedas restaurarlos o llevarlos a otro ordenador. También se pueden importar archivos de distribución de GNOME Tiling Shell.",
+        "Salva layout, abbreviazioni delle zone e impostazioni delle finestre in un unico file, così puoi ripristinarli o trasferirli su un altro computer. Puoi importare anche i file di layout di GNOME Tiling Shell.",
+        "Salva seus layouts, atalhos de zona e ajustes de janela em um único arquivo, para que você possa restaurá-los ou levá-los para outro computador. Arquivos de layout do GNOME Tiling Shell também podem ser importados.",
+        "Bewaart je indelingen, zonetoetscombinaties en vensterinstellingen in één bestand, zodat je ze kunt herstellen of naar een andere computer kunt overzetten. Indelingsbestanden van GNOME Tiling Shell kunnen ook worden geïmporteerd.",
+        "Сохраняет ваши макеты, сочетания клавиш зон и настройки окон в один файл, чтобы их можно было восстановить или перенести на другой компьютер. Можно импортировать и файлы макетов GNOME Tiling Shell.",
+        "レイアウト、ゾーンのショートカット、ウインドウ設定を1つのファイルに保存します。復元したり、別のコンピュータに移したりできます。GNOME Tiling Shellのレイアウトファイルも読み込めます。",
+        "将你的布局、区域快捷键和窗口设置存储到一个文件中，以便恢复或移到另一台电脑。也可以导入 GNOME Tiling Shell 的布局文件。",
+        "레이아웃, 영역 단축키 및 윈도우 설정을 하나의 파일에 저장하여 나중에 복원하거나 다른 컴퓨터로 옮길 수 있습니다. GNOME Tiling Shell의 레이아웃 파일도 가져올 수 있습니다."}},
 };
 // clang-format on
 

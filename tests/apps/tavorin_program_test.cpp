@@ -14,6 +14,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include "tests/apps/window_tree.hpp"
 // clang-format on
 
@@ -74,6 +75,28 @@ int ignoreXErrors(Display*, XErrorEvent*) {
   return 0;
 }
 
+int lastXError = 0;
+int recordXError(Display*, XErrorEvent* error) {
+  lastXError = error->error_code;
+  return 0;
+}
+
+// Whether another client grabs Ctrl+Alt+`keysym` on the root window: grabbing it here fails.
+bool heldByAnotherClient(Display* display, KeySym keysym) {
+  const int keycode = XKeysymToKeycode(display, keysym);
+  const Window root = DefaultRootWindow(display);
+  XSync(display, False);
+  lastXError = 0;
+  XSetErrorHandler(recordXError);
+  XGrabKey(display, keycode, ControlMask | Mod1Mask, root, False, GrabModeAsync, GrabModeAsync);
+  XSync(display, False);
+  const bool held = lastXError == BadAccess;
+  if (!held) XUngrabKey(display, keycode, ControlMask | Mod1Mask, root);
+  XSync(display, False);
+  XSetErrorHandler(ignoreXErrors);
+  return held;
+}
+
 class TavorinProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,6 +125,36 @@ class TavorinProgramTest : public ::testing::Test {
                                           output);
   }
   bool iconShown() { return trayIconWindow(display_) != 0; }
+  std::optional<int> xdotool(std::vector<std::string> arguments) {
+    return ChildProcess("/usr/bin/xdotool", std::move(arguments), environment_).waitForExit(10s);
+  }
+  // Opens the tray menu and walks it with `keys` (a menu opens with nothing selected; Up from
+  // there selects the last line); true once a window titled `opens` shows.
+  bool chooseFromTrayMenu(const std::vector<std::string>& keys, const std::string& opens) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const Window icon = trayIconWindow(display_);
+      if (icon == 0) return false;
+      int x = 0;
+      int y = 0;
+      Window child = 0;
+      XTranslateCoordinates(display_, icon, DefaultRootWindow(display_), 4, 4, &x, &y, &child);
+      xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+      for (const std::string& key : keys) {
+        std::this_thread::sleep_for(500ms);
+        xdotool({"key", key});
+      }
+      if (eventually([&] { return viewableWindowNamed(display_, opens) != 0; }, 5s)) return true;
+      xdotool({"key", "Escape", "Escape", "Escape"});
+    }
+    return false;
+  }
+  // Types `text` into the window titled `title` and presses Return.
+  void typeInto(const std::string& title, const std::string& text) {
+    const Window window = viewableWindowNamed(display_, title);
+    xdotool({"windowactivate", "--sync", std::to_string(window)});
+    xdotool({"type", "--delay", "10", text});
+    xdotool({"key", "Return"});
+  }
 
   Display* display_ = nullptr;
   fs::path home_;
@@ -264,6 +317,79 @@ TEST_F(TavorinProgramTest, StartsWhenTheTemporaryFolderNamedIsMissing) {
   auto program = start({}, (home_ / "output.txt").string());
   ASSERT_TRUE(program->started());
   ASSERT_TRUE(eventually([&] { return iconShown(); }, 20s)) << "no tray icon appeared";
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(20s), 0);
+}
+
+// Window Layout's settings travel in a backup file: exported through the tray menu's file panel,
+// imported through it into a fresh state, where the imported zone shortcut moves a window at once.
+TEST_F(TavorinProgramTest, WindowLayoutBackupGoesThroughTheTrayMenusFilePanelsIntoAFreshState) {
+  environment_["LC_ALL"] = "C";
+  fs::create_directories(home_ / "config/tavorin");
+  std::ofstream(home_ / "config/tavorin/org.tavorin.Tavorin.json")
+      << R"({"tavorin.onboardingDone": true})";
+  // Three columns, and Ctrl+Alt+K for the middle one.
+  const std::string column = R"({"children": [], "ratio": 0.5})";
+  const std::string layout =
+      R"({"id": "5A1E0B2C-0000-4000-8000-00000000C0DE", "name": "Three columns", "root": )"
+      R"({"axis": "vertical", "ratio": 0.3333333333, "children": [)" +
+      column + R"(, {"axis": "vertical", "ratio": 0.5, "children": [)" + column + ", " + column +
+      "]}]}}";
+  const std::string zoneK = R"({"keyCode": 40, "carbonModifiers": 6144, "display": "⌃⌥K"})";
+  fs::create_directories(home_ / "data/Tavorin/Tiling");
+  std::ofstream(home_ / "data/Tavorin/Tiling/state.json")
+      << R"({"templates": [)" << layout << R"(], "assignments": {}, "settings": {"gap": 0, )"
+      << R"("zoneShortcuts": {"2": )" << zoneK << "}}}";
+  const fs::path backup = home_ / "backup";  // the panel adds ".json"
+  const std::string exportTitle =
+      "Layouts, zone shortcuts and window settings are saved to one file.";
+  const std::string importTitle = "Choose a window layout file you exported earlier";
+  // Window Layout ▸ Settings ▸ the last line (Export…) or the one above it (Import…).
+  const std::vector<std::string> toBackupLines{"Up", "Up", "Up", "Right", "Up", "Right", "Up"};
+
+  {
+    auto program = start();
+    ASSERT_TRUE(eventually([&] { return iconShown(); }, 20s)) << "no tray icon appeared";
+    ASSERT_TRUE(chooseFromTrayMenu(
+        [&] {
+          auto keys = toBackupLines;
+          keys.push_back("Return");
+          return keys;
+        }(),
+        exportTitle))
+        << "Export… did not open the save panel";
+    typeInto(exportTitle, backup.string());
+    ASSERT_TRUE(eventually([&] { return fs::exists(backup.string() + ".json"); }, 10s));
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->waitForExit(20s), 0);
+  }
+
+  // A fresh state: the built-in layouts and shortcuts.
+  environment_["XDG_DATA_HOME"] = (home_ / "fresh").string();
+  auto program = start();
+  ASSERT_TRUE(eventually([&] { return iconShown(); }, 20s)) << "no tray icon appeared";
+  EXPECT_FALSE(heldByAnotherClient(display_, XK_k)) << "not a zone shortcut of the fresh state";
+  auto keys = toBackupLines;
+  keys.push_back("Up");
+  keys.push_back("Return");
+  ASSERT_TRUE(chooseFromTrayMenu(keys, importTitle)) << "Import… did not open the open panel";
+  typeInto(importTitle, backup.string() + ".json");
+  ASSERT_TRUE(eventually([&] { return viewableWindowNamed(display_, "Window Layout") != 0; }, 10s))
+      << "no alert after the import";
+  xdotool({"key", "Return"});
+  std::string state;
+  EXPECT_TRUE(eventually(
+      [&] {
+        std::ifstream file(home_ / "fresh/Tavorin/Tiling/state.json");
+        state.assign(std::istreambuf_iterator<char>(file), {});
+        return state.find("Three columns") != std::string::npos;
+      },
+      10s))
+      << state;
+  EXPECT_NE(state.find("\"display\": \"⌃⌥K\""), std::string::npos) << state;
+
+  // The imported zone shortcut is registered at once: the program holds Ctrl+Alt+K now.
+  EXPECT_TRUE(eventually([&] { return heldByAnotherClient(display_, XK_k); }, 5s));
   program->signal(SIGTERM);
   EXPECT_EQ(program->waitForExit(20s), 0);
 }

@@ -205,9 +205,20 @@ std::vector<std::string> refusedHotKeyTexts(const RefusedHotKeys& refused) {
 
 std::string hotKeyHintLine(CommandModifierSet set) {
   std::string line = L("⌃⌥ arrows: next zone · ⌃⌥⇧ arrows: extend · ⌃⌥T: next layout");
-  replaceAll(line, "⌃⌥⇧ ", hotKeyText(extendModifierBits(set), ""));
-  replaceAll(line, "⌃⌥ ", hotKeyText(commandModifierBits(set), ""));
-  replaceAll(line, "⌃⌥T", hotKeyText(commandModifierBits(set), "T"));
+  // The localizer may have written the keys by name already ("Ctrl+Alt arrows"); through marks,
+  // so that a replacement is never replaced again.
+  const std::string extendMark = "\x01";
+  const std::string moveMark = "\x02";
+  const std::string nextLayoutMark = "\x03";
+  for (const char* form : {"⌃⌥⇧ ", "Ctrl+Alt+Shift "})
+    replaceAll(line, form, extendMark);
+  for (const char* form : {"⌃⌥T", "Ctrl+Alt+T"})
+    replaceAll(line, form, nextLayoutMark);
+  for (const char* form : {"⌃⌥ ", "Ctrl+Alt "})
+    replaceAll(line, form, moveMark);
+  replaceAll(line, extendMark, hotKeyText(extendModifierBits(set), ""));
+  replaceAll(line, moveMark, hotKeyText(commandModifierBits(set), ""));
+  replaceAll(line, nextLayoutMark, hotKeyText(commandModifierBits(set), "T"));
   return line;
 }
 

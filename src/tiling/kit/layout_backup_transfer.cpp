@@ -58,4 +58,42 @@ LayoutTransferResult importLayouts(TilingManager& manager, const std::filesystem
   return LayoutTransferResult{true, L("Imported %d layouts.", count), count};
 }
 
+InteractiveBackupTransfer::InteractiveBackupTransfer(RunLoop& runLoop,
+                                                     std::weak_ptr<TilingManager> manager,
+                                                     BackupFilePanels panels)
+    : runLoop_(runLoop),
+      manager_(std::move(manager)),
+      panels_(std::make_shared<const BackupFilePanels>(std::move(panels))) {}
+
+void InteractiveBackupTransfer::importInteractively(std::function<void()> completion) {
+  runLoop_.post([manager = manager_, panels = panels_, completion = std::move(completion)] {
+    if (manager.expired() || !panels->chooseImportFile) return;
+    if (panels->activate) panels->activate();
+    const auto file =
+        panels->chooseImportFile({L("Choose a window layout file you exported earlier"), {}});
+    if (!file) return;
+    // The manager may have gone while the panel was open.
+    auto self = manager.lock();
+    if (!self) return;
+    const LayoutTransferResult result = importLayouts(*self, *file);
+    if (panels->alert) panels->alert(L("Window Layout"), result.message);
+    if (result.ok && completion) completion();
+  });
+}
+
+void InteractiveBackupTransfer::exportInteractively() {
+  runLoop_.post([manager = manager_, panels = panels_] {
+    if (manager.expired() || !panels->chooseExportFile) return;
+    if (panels->activate) panels->activate();
+    const auto file = panels->chooseExportFile(
+        {L("Layouts, zone shortcuts and window settings are saved to one file."),
+         L("Window Layout") + ".json"});
+    if (!file) return;
+    auto self = manager.lock();
+    if (!self) return;
+    const LayoutTransferResult result = exportLayouts(*self, *file);
+    if (!result.ok && panels->alert) panels->alert(L("Window Layout"), result.message);
+  });
+}
+
 }  // namespace tavorin

@@ -147,6 +147,8 @@ class TilingManager : public std::enable_shared_from_this<TilingManager> {
   // The parts that join later. The zone preview factory replaces the manager's own overlay.
   void setZonePreviewFactory(ZonePreviewFactory factory) { zonePreviews_ = std::move(factory); }
   void setLayoutEditorFactory(LayoutEditorFactory factory) { editors_ = std::move(factory); }
+  bool hasLayoutEditor() const { return static_cast<bool>(editors_); }
+  bool hasBackupDialogs() const { return backupDialogs_ != nullptr; }
   void setBackupDialogs(std::shared_ptr<BackupDialogs> dialogs) {
     backupDialogs_ = std::move(dialogs);
   }
