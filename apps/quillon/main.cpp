@@ -19,9 +19,9 @@
 #include "localization/desktop_wording.hpp"
 #include "localization/localizer.hpp"
 #include "platform/build_info.hpp"
-#include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/xdg_paths.hpp"
 #include "preview_service.hpp"
+#include "previewer_platform.hpp"
 #include "ui/folderpreview/file_icons.hpp"
 #include "ui/folderpreview/preview_window.hpp"
 #include "ui/folderpreview/thumbnail_generator.hpp"
@@ -116,8 +116,8 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("org.tavorin.Quillon"));
 
   // The previewer shows only its own window: no tray, no watching of other windows.
-  qt::QtDesktop desktop(app, argc, argv, nullptr, qt::QtDesktopOptions{.desktopServices = false});
-  Platform& platform = desktop.platform();
+  PreviewerPlatform previewer(app, argc, argv);
+  Platform& platform = previewer.platform();
   // The desktop's own words for places and keys, as in the tray program.
   Localizer::useDesktopWording(&linuxDesktopWording());
   auto& localizer = Localizer::install(platform);
@@ -132,14 +132,14 @@ int main(int argc, char** argv) {
       std::make_shared<ui::DesktopThumbnailGenerator>(xdgCacheHome(platform.process) / "thumbnails",
                                                       &ui::DesktopThumbnailer::shared()));
   ui::PreviewWindow window(platform, loader);
-  desktop.application().setActivationPolicy(Application::ActivationPolicy::regular);
-  desktop.application().terminateOnSignals();
+  previewer.application().setActivationPolicy(Application::ActivationPolicy::regular);
+  previewer.application().terminateOnSignals();
 
   if (!service) {
     // Closing the window ends the program, and so does SIGTERM or SIGINT.
     window.preview(*folder);
     window.show();
-    return desktop.application().run();
+    return previewer.application().run();
   }
 
   // As a service the program outlives its window, and ends with the bus it serves.
@@ -164,9 +164,9 @@ int main(int argc, char** argv) {
   // Built now, so that the first preview asked for opens at once.
   window.winId();
   QTimer busWatch;
-  QObject::connect(&busWatch, &QTimer::timeout, [&desktop] {
-    if (!QDBusConnection::sessionBus().isConnected()) desktop.application().terminate();
+  QObject::connect(&busWatch, &QTimer::timeout, [&previewer] {
+    if (!QDBusConnection::sessionBus().isConnected()) previewer.application().terminate();
   });
   busWatch.start(1000);
-  return desktop.application().run();
+  return previewer.application().run();
 }

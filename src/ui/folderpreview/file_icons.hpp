@@ -10,6 +10,10 @@ namespace tavorin::ui {
 // folder icon. Never null.
 QIcon fileIcon(const std::filesystem::path& path);
 
+// `icon` in the few sizes a window manager draws for a window, so that showing a window does not
+// read and send its largest images.
+QIcon smallWindowIcon(const QIcon& icon);
+
 // A bare X session names no icon theme and may not even search the system's icon folders: then
 // those folders are searched, and the first installed theme that has file icons ("Adwaita",
 // "breeze", ...) is used.

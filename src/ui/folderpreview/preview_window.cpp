@@ -37,7 +37,7 @@ void PreviewWindow::preview(const std::filesystem::path& item) {
     controller_.preparePreviewOfFile(item, nullptr);
     if (const auto& model = controller_.model()) {
       setWindowTitle(displayName(model->folderName()));
-      setWindowIcon(fileIcon(model->folderURL()));
+      setWindowIcon(smallWindowIcon(fileIcon(model->folderURL())));
     }
     return;
   }
@@ -48,7 +48,7 @@ void PreviewWindow::preview(const std::filesystem::path& item) {
   layout()->addWidget(filePreview_);
   filePreview_->setFocus();
   setWindowTitle(displayName(item.filename().string()));
-  setWindowIcon(fileIcon(item));
+  setWindowIcon(smallWindowIcon(fileIcon(item)));
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {
