@@ -1,8 +1,5 @@
 #include "platform/native/thread_pool_executor.hpp"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 namespace tavorin::native {
@@ -37,11 +34,6 @@ void ThreadPoolExecutor::submit(QualityOfService quality, Task task) {
 }
 
 void ThreadPoolExecutor::work() {
-  // Background work yields to the thread that draws the interface and answers the user: on a
-  // busy machine a window's first frame does not wait for a folder being read. Threads of one
-  // program share its part of the processor, so without this the workers would take it from
-  // the main thread. Where the system refuses, the work simply runs at the normal priority.
-  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBackgroundNiceness);
   for (;;) {
     Task task;
     {

@@ -11,12 +11,9 @@
 namespace tavorin::native {
 
 // Background queues on a small pool of threads; user-initiated work goes ahead of utility work.
-// Work still queued when the pool is destroyed is dropped; running work is waited for. The
-// pool's threads run at a lower priority than the program's main thread.
+// Work still queued when the pool is destroyed is dropped; running work is waited for.
 class ThreadPoolExecutor final : public Executor {
  public:
-  static constexpr int kBackgroundNiceness = 10;
-
   explicit ThreadPoolExecutor(unsigned threads = 2);
   ~ThreadPoolExecutor() override;
   ThreadPoolExecutor(const ThreadPoolExecutor&) = delete;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QStyle>
@@ -13,7 +14,19 @@ namespace {
 
 QIcon themed(const QString& name) {
   if (name.isEmpty()) return {};
-  return QIcon::fromTheme(name);
+  // Each look-up searches the theme's folders again, and a folder of thousands of files asks
+  // for a handful of names over and over: each name is looked up once per theme. Icons belong
+  // to the interface thread, and so does this cache.
+  static QHash<QString, QIcon> found;
+  static QString foundIn;
+  if (const QString theme = QIcon::themeName(); theme != foundIn) {
+    found.clear();
+    foundIn = theme;
+  }
+  if (const auto known = found.constFind(name); known != found.cend()) return *known;
+  QIcon icon = QIcon::fromTheme(name);
+  found.insert(name, icon);
+  return icon;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace tavorin::ui {
 
 // The icon of the file or folder at `path` (`iconForFile:`): the icon theme's icon for its MIME
 // type (judged by name; a folder is "folder"), else its generic icon, else the style's file or
-// folder icon. Never null.
+// folder icon. Never null. Call on the interface thread.
 QIcon fileIcon(const std::filesystem::path& path);
 
 // `icon` in the few sizes a window manager draws for a window, so that showing a window does not
