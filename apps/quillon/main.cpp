@@ -8,20 +8,25 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QTimer>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/folder_preview_registration.hpp"
+#include "idle_exit.hpp"
 #include "localization/desktop_wording.hpp"
 #include "localization/localizer.hpp"
 #include "platform/build_info.hpp"
-#include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/xdg_paths.hpp"
 #include "preview_service.hpp"
+#include "previewer_platform.hpp"
 #include "ui/folderpreview/file_icons.hpp"
 #include "ui/folderpreview/preview_window.hpp"
 #include "ui/folderpreview/thumbnail_generator.hpp"
@@ -40,7 +45,12 @@ constexpr std::string_view kUsage =
     "Anything that is not a folder is opened with the desktop's default application.\n"
     "\n"
     "  --service  stay on the session bus as org.nemo.Preview (Nemo's Space key) and\n"
-    "             org.tavorin.Quillon, and preview whatever is asked, folders or files\n"
+    "             org.tavorin.Quillon, and preview whatever is asked, folders or files;\n"
+    "             the service ends after 5 minutes without a preview on screen, and the\n"
+    "             session bus starts it again when a file manager asks\n"
+    "  --idle-exit SECONDS\n"
+    "             with --service: end after SECONDS without a preview on screen\n"
+    "             (0: never)\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
@@ -68,12 +78,24 @@ int openWithDesktop(const std::filesystem::path& path) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// "300" as seconds; nothing for anything but a whole number from 0 to a day.
+std::optional<std::chrono::seconds> parseSeconds(std::string_view text) {
+  long long seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || seconds < 0 ||
+      seconds > 86'400) {
+    return std::nullopt;
+  }
+  return std::chrono::seconds(seconds);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tavorin;
   std::vector<std::string_view> items;
   bool service = false;
+  std::optional<std::chrono::seconds> idleExit;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--help" || argument == "-h") {
@@ -88,7 +110,27 @@ int main(int argc, char** argv) {
       service = true;
       continue;
     }
+    if (argument == "--idle-exit" || argument.starts_with("--idle-exit=")) {
+      std::string_view value;
+      if (argument == "--idle-exit") {
+        if (i + 1 < argc) value = argv[++i];
+      } else {
+        value = argument.substr(std::string_view("--idle-exit=").size());
+      }
+      idleExit = parseSeconds(value);
+      if (!idleExit) {
+        std::fprintf(stderr,
+                     "quillon: --idle-exit wants a whole number of seconds, not \"%.*s\".\n",
+                     static_cast<int>(value.size()), value.data());
+        return 2;
+      }
+      continue;
+    }
     items.push_back(argument);
+  }
+  if (idleExit && !service) {
+    std::fputs("quillon: --idle-exit goes with --service.\n", stderr);
+    return 2;
   }
   if (service ? !items.empty() : items.size() != 1) {
     std::fputs(kUsage.data(), stderr);
@@ -116,8 +158,8 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName(QStringLiteral("org.tavorin.Quillon"));
 
   // The previewer shows only its own window: no tray, no watching of other windows.
-  qt::QtDesktop desktop(app, argc, argv, nullptr, qt::QtDesktopOptions{.desktopServices = false});
-  Platform& platform = desktop.platform();
+  PreviewerPlatform previewer(app, argc, argv);
+  Platform& platform = previewer.platform();
   // The desktop's own words for places and keys, as in the tray program.
   Localizer::useDesktopWording(&linuxDesktopWording());
   auto& localizer = Localizer::install(platform);
@@ -132,14 +174,14 @@ int main(int argc, char** argv) {
       std::make_shared<ui::DesktopThumbnailGenerator>(xdgCacheHome(platform.process) / "thumbnails",
                                                       &ui::DesktopThumbnailer::shared()));
   ui::PreviewWindow window(platform, loader);
-  desktop.application().setActivationPolicy(Application::ActivationPolicy::regular);
-  desktop.application().terminateOnSignals();
+  previewer.application().setActivationPolicy(Application::ActivationPolicy::regular);
+  previewer.application().terminateOnSignals();
 
   if (!service) {
     // Closing the window ends the program, and so does SIGTERM or SIGINT.
     window.preview(*folder);
     window.show();
-    return desktop.application().run();
+    return previewer.application().run();
   }
 
   // As a service the program outlives its window, and ends with the bus it serves.
@@ -157,16 +199,40 @@ int main(int argc, char** argv) {
   }
   const bool nemo = bus.registerService(QStringLiteral("org.nemo.Preview"));
   const bool own = bus.registerService(QString::fromLatin1(PreviewService::ownName));
-  if (!nemo && !own) {
+  // Nautilus' Space previewer only when the user handed it over in Tavorin's settings: it
+  // previews every type of file, which Nautilus' own previewer otherwise does.
+  PreviewService nautilusService(window, PreviewService::nautilusInterfaceName);
+  const FolderPreviewRegistration registration(
+      {xdgDataHome(platform.process), xdgConfigHome(platform.process), {}}, {});
+  const bool nautilus =
+      registration.takesNautilusSpace() &&
+      bus.registerVirtualObject(PreviewService::nautilusObjectPath, &nautilusService) &&
+      bus.registerService(QString::fromLatin1(FolderPreviewRegistration::nautilusPreviewerBusName));
+  if (!nemo && !own && !nautilus) {
     std::fputs("quillon: another previewer already serves the session bus.\n", stderr);
     return 1;
   }
   // Built now, so that the first preview asked for opens at once.
   window.winId();
+  std::unique_ptr<IdleExit> idle;
+  if (const auto idleTime = idleExit.value_or(IdleExit::defaultIdleTime); idleTime.count() > 0) {
+    idle = std::make_unique<IdleExit>(window, idleTime, [&previewer, &bus, &window] {
+      // The names go first, so that the bus starts a new previewer for the next call rather
+      // than handing it to one that is ending. A call that was already on its way is still
+      // answered: the program then stays until it is idle again.
+      bus.unregisterService(QStringLiteral("org.nemo.Preview"));
+      bus.unregisterService(QString::fromLatin1(PreviewService::ownName));
+      bus.unregisterService(
+          QString::fromLatin1(FolderPreviewRegistration::nautilusPreviewerBusName));
+      QTimer::singleShot(0, [&previewer, &window] {
+        if (!window.isVisible()) previewer.application().terminate();
+      });
+    });
+  }
   QTimer busWatch;
-  QObject::connect(&busWatch, &QTimer::timeout, [&desktop] {
-    if (!QDBusConnection::sessionBus().isConnected()) desktop.application().terminate();
+  QObject::connect(&busWatch, &QTimer::timeout, [&previewer] {
+    if (!QDBusConnection::sessionBus().isConnected()) previewer.application().terminate();
   });
   busWatch.start(1000);
-  return desktop.application().run();
+  return previewer.application().run();
 }

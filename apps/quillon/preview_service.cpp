@@ -6,7 +6,8 @@
 
 namespace tavorin {
 
-PreviewService::PreviewService(ui::PreviewWindow& window) : window_(window) {}
+PreviewService::PreviewService(ui::PreviewWindow& window, const char* interface)
+    : window_(window), interface_(interface) {}
 
 std::optional<QString> PreviewService::showFile(const QString& uri, quint32 xid,
                                                 bool closeIfShown) {
@@ -45,20 +46,21 @@ void PreviewService::close() {
 }
 
 QString PreviewService::introspect(const QString&) const {
-  return QStringLiteral(
-      "<interface name=\"org.nemo.Preview\">"
-      "<method name=\"ShowFile\">"
-      "<arg name=\"uri\" type=\"s\" direction=\"in\"/>"
-      "<arg name=\"xid\" type=\"i\" direction=\"in\"/>"
-      "<arg name=\"closeIfShown\" type=\"b\" direction=\"in\"/>"
-      "</method>"
-      "<method name=\"Close\"/>"
-      "</interface>");
+  return QStringLiteral("<interface name=\"") + QLatin1String(interface_) +
+         QStringLiteral(
+             "\">"
+             "<method name=\"ShowFile\">"
+             "<arg name=\"uri\" type=\"s\" direction=\"in\"/>"
+             "<arg name=\"xid\" type=\"i\" direction=\"in\"/>"
+             "<arg name=\"closeIfShown\" type=\"b\" direction=\"in\"/>"
+             "</method>"
+             "<method name=\"Close\"/>"
+             "</interface>");
 }
 
 bool PreviewService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
   if (message.type() != QDBusMessage::MethodCallMessage) return false;
-  if (!message.interface().isEmpty() && message.interface() != QLatin1String(interfaceName)) {
+  if (!message.interface().isEmpty() && message.interface() != QLatin1String(interface_)) {
     return false;
   }
   const QList<QVariant> arguments = message.arguments();

@@ -11,15 +11,20 @@ namespace tavorin {
 
 // The previewer on the session bus, under the name and interface Nemo calls when Space is
 // pressed on an item ("org.nemo.Preview": ShowFile(s uri, i xid, b closeIfShown), Close()),
-// and under the program's own name. One window serves every call, so a preview after the
-// first opens at once.
+// and under the program's own name. Nautilus calls the same methods under its own names
+// ("org.gnome.NautilusPreviewer"), which the program takes only when the user handed it
+// Nautilus' Space key. One window serves every call, so a preview after the first opens at once.
 class PreviewService final : public QDBusVirtualObject {
  public:
   static constexpr const char* objectPath = "/org/nemo/Preview";
   static constexpr const char* interfaceName = "org.nemo.Preview";
   static constexpr const char* ownName = "org.tavorin.Quillon";
+  static constexpr const char* nautilusObjectPath = "/org/gnome/NautilusPreviewer";
+  static constexpr const char* nautilusInterfaceName = "org.gnome.NautilusPreviewer";
 
-  explicit PreviewService(ui::PreviewWindow& window);
+  // `interfaceName` for the object at `objectPath`, and `nautilusInterfaceName` at
+  // `nautilusObjectPath`.
+  explicit PreviewService(ui::PreviewWindow& window, const char* interface = interfaceName);
 
   // Shows the item at `uri` (a "file:" URI or an absolute path) above the window `xid` of the
   // caller (0: none). With `closeIfShown`, a second call for what is on screen closes it.
@@ -32,6 +37,7 @@ class PreviewService final : public QDBusVirtualObject {
 
  private:
   ui::PreviewWindow& window_;
+  const char* interface_;
   QPointer<QWindow> caller_;
 };
 

@@ -37,6 +37,25 @@ inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
     if (registration) {
       services.folderPreviewStatus = [registration] { return registration->current(); };
       services.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
+      services.fileManagers = [registration] {
+        std::vector<ui::FileManagerPreview> found;
+        for (const FileManagerStatus& each : registration->fileManagers()) {
+          if (each.installed) found.push_back({each.name, each.name, each.status, each.takesSpace});
+        }
+        return found;
+      };
+      auto named = [registration](const std::string& id) -> std::optional<FileManager> {
+        for (const FileManagerStatus& each : registration->fileManagers()) {
+          if (each.name == id) return each.fileManager;
+        }
+        return std::nullopt;
+      };
+      services.setFileManagerEnabled = [registration, named](const std::string& id, bool on) {
+        if (const auto fileManager = named(id)) registration->setEnabled(*fileManager, on);
+      };
+      services.setFileManagerTakesSpace = [registration, named](const std::string& id, bool on) {
+        if (named(id) == FileManager::nautilus) registration->setTakesNautilusSpace(on);
+      };
     }
     services.launchAtLogin = [loginItem] { return loginItem->isEnabled(); };
     services.setLaunchAtLogin = [loginItem](bool on) { return loginItem->setEnabled(on); };

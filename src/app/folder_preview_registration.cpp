@@ -202,6 +202,10 @@ fs::path FolderPreviewRegistration::nautilusScript() const {
 fs::path FolderPreviewRegistration::nautilusAccelsFile() const {
   return places_.configHome / "nautilus" / "scripts-accels";
 }
+fs::path FolderPreviewRegistration::nautilusPreviewerServiceFile() const {
+  return places_.dataHome / "dbus-1" / "services" /
+         (std::string(nautilusPreviewerBusName) + ".service");
+}
 
 bool FolderPreviewRegistration::isInstalled(FileManager fileManager) const {
   for (const Known& known : kKnown) {
@@ -256,9 +260,13 @@ std::vector<FileManagerStatus> FolderPreviewRegistration::fileManagers() const {
   std::error_code ec;
   const bool hasPreviewer = fs::is_regular_file(previewer_, ec);
   for (const Known& known : kKnown) {
+    std::optional<bool> takesSpace;
+    if (known.fileManager == FileManager::nautilus)
+      takesSpace = hasPreviewer && takesNautilusSpace();
     all.push_back(
         {known.fileManager, known.name, isInstalled(known.fileManager),
-         hasPreviewer ? statusOf(known.fileManager) : QuickLookExtensionStatus::notRegistered});
+         hasPreviewer ? statusOf(known.fileManager) : QuickLookExtensionStatus::notRegistered,
+         takesSpace});
   }
   return all;
 }
@@ -314,6 +322,9 @@ std::optional<std::string> FolderPreviewRegistration::set(FileManager fileManage
                                                     "Exec=" +
                                                     *execProgram + " %f\n");
     case FileManager::nautilus: {
+      if (!enabled) {
+        if (auto error = removeOurs(nautilusPreviewerServiceFile())) return error;
+      }
       if (auto error = editFile(nautilusAccelsFile(), [enabled](const std::string& text) {
             std::string changed = text;
             for (auto at = changed.find(kNautilusAccelLine); at != std::string::npos;
@@ -366,6 +377,32 @@ std::optional<std::string> FolderPreviewRegistration::setEnabled(bool enabled) c
     }
   }
   return firstError;
+}
+
+std::optional<std::string> FolderPreviewRegistration::setEnabled(FileManager fileManager,
+                                                                 bool enabled) const {
+  return set(fileManager, enabled);
+}
+
+bool FolderPreviewRegistration::takesNautilusSpace() const {
+  return stateOf(nautilusPreviewerServiceFile()) == FileState::ours;
+}
+
+std::optional<std::string> FolderPreviewRegistration::setTakesNautilusSpace(bool takes) const {
+  if (!takes) return removeOurs(nautilusPreviewerServiceFile());
+  if (statusOf(FileManager::nautilus) != QuickLookExtensionStatus::enabled) {
+    return std::string("Folder Preview is not on for Nautilus");
+  }
+  const auto program = shellQuote(previewer_.string());
+  if (!program) {
+    return previewer_.string() + ": a program path with a control character cannot be registered";
+  }
+  return writeOurs(nautilusPreviewerServiceFile(),
+                   "# " + kMark +
+                       ": Nautilus' Space previews with Quillon, as the user chose\n"
+                       "[D-BUS Service]\n"
+                       "Name=" +
+                       nautilusPreviewerBusName + "\nExec=" + *program + " --service\n");
 }
 
 void FolderPreviewRegistration::removeEarlierEntry() const {

@@ -18,7 +18,9 @@ namespace tavorin {
 // - Thunar: a custom action for folders in uca.xml, bound to Space in accels.scm, merged into
 //   the user's files without touching their other actions or key bindings.
 // - Caja and PCManFM: a file-manager action for folders (file-manager/actions).
-// - Nautilus: a script in its scripts folder with a shortcut; its own Space previewer stays.
+// - Nautilus: a script in its scripts folder with a shortcut; its own Space previewer stays,
+//   unless the user hands Space over: then a user D-Bus service file starts the previewer under
+//   the name Nautilus calls for Space ("org.gnome.NautilusPreviewer"), for every type of file.
 // Nothing claims to be the default application for folders.
 enum class FileManager { nemo, thunar, caja, pcmanfm, nautilus };
 
@@ -27,6 +29,9 @@ struct FileManagerStatus {
   std::string name;  // as the user knows it: "Nemo", "Thunar", ...
   bool installed;
   QuickLookExtensionStatus status;
+  // Whether the previewer answers the file manager's own Space previewer; only for a file
+  // manager that has one to hand over (Nautilus).
+  std::optional<bool> takesSpace;
 };
 
 struct RegistrationPlaces {
@@ -41,6 +46,7 @@ class FolderPreviewRegistration {
   // The identifier that names our files and entries in the file managers' configuration.
   static constexpr const char* actionID = "tavorin-folder-preview";
   static constexpr const char* nemoBusName = "org.nemo.Preview";
+  static constexpr const char* nautilusPreviewerBusName = "org.gnome.NautilusPreviewer";
 
   // `previewer` is the previewer program; when it does not exist the previewer is not
   // registered, whatever the files say.
@@ -56,6 +62,14 @@ class FolderPreviewRegistration {
   // those no longer installed. Answers nothing on success, else what failed (the other file
   // managers are still switched).
   std::optional<std::string> setEnabled(bool enabled) const;
+  // The same for one file manager. Caja and PCManFM share their file: they go on and off
+  // together. Switching Nautilus off also gives its Space previewer back.
+  std::optional<std::string> setEnabled(FileManager fileManager, bool enabled) const;
+
+  // Hands Nautilus' Space key to the previewer, or gives it back to Nautilus' own previewer.
+  // Only while the previewer is registered with Nautilus.
+  std::optional<std::string> setTakesNautilusSpace(bool takes) const;
+  bool takesNautilusSpace() const;
 
   // Removes the desktop entry of earlier versions, which offered the previewer as an
   // application for every folder (and so could become the default for opening folders).
@@ -68,6 +82,7 @@ class FolderPreviewRegistration {
   std::filesystem::path fileManagerActionFile() const;
   std::filesystem::path nautilusScript() const;
   std::filesystem::path nautilusAccelsFile() const;
+  std::filesystem::path nautilusPreviewerServiceFile() const;
 
  private:
   bool isInstalled(FileManager fileManager) const;

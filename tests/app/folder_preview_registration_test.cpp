@@ -129,6 +129,53 @@ TEST_F(FolderPreviewRegistrationTest, LeavesTheUsersOwnFilesAsTheyWere) {
   EXPECT_EQ(readFile(subject.thunarActionsFile()), "<actions>\n<action>\n");
 }
 
+TEST_F(FolderPreviewRegistrationTest, SwitchesOneFileManagerAndTakesNautilusSpaceOnlyWhenAsked) {
+  install("nemo");
+  install("nautilus");
+  const auto subject = registration();
+  auto nautilus = [&] {
+    for (const auto& each : subject.fileManagers()) {
+      if (each.fileManager == FileManager::nautilus) return each;
+    }
+    return FileManagerStatus{};
+  };
+  // Space stays Nautilus' own until the user hands it over, and only Nautilus offers it.
+  ASSERT_EQ(subject.setEnabled(true), std::nullopt);
+  EXPECT_EQ(nautilus().takesSpace, false);
+  EXPECT_FALSE(fs::exists(subject.nautilusPreviewerServiceFile()));
+  for (const auto& each : subject.fileManagers()) {
+    EXPECT_EQ(each.takesSpace.has_value(), each.fileManager == FileManager::nautilus) << each.name;
+  }
+
+  ASSERT_EQ(subject.setTakesNautilusSpace(true), std::nullopt);
+  EXPECT_EQ(nautilus().takesSpace, true);
+  const std::string service = readFile(subject.nautilusPreviewerServiceFile()).value_or("");
+  EXPECT_NE(service.find("Name=org.gnome.NautilusPreviewer\n"), std::string::npos) << service;
+  EXPECT_NE(service.find("/quillon' --service\n"), std::string::npos) << service;
+
+  // One file manager off leaves the others on; Nautilus off gives its Space back.
+  ASSERT_EQ(subject.setEnabled(FileManager::nemo, false), std::nullopt);
+  EXPECT_EQ(statusOf(FileManager::nemo), Status::disabled);
+  EXPECT_EQ(statusOf(FileManager::nautilus), Status::enabled);
+  EXPECT_EQ(subject.current(), Status::enabled);
+  ASSERT_EQ(subject.setEnabled(FileManager::nautilus, false), std::nullopt);
+  EXPECT_EQ(statusOf(FileManager::nautilus), Status::disabled);
+  EXPECT_FALSE(fs::exists(subject.nautilusPreviewerServiceFile()));
+  EXPECT_EQ(subject.current(), Status::disabled);
+
+  // Space cannot be handed to a previewer Nautilus does not know, and a previewer service the
+  // user installed under that name is theirs.
+  EXPECT_TRUE(subject.setTakesNautilusSpace(true).has_value());
+  EXPECT_FALSE(fs::exists(subject.nautilusPreviewerServiceFile()));
+  ASSERT_EQ(subject.setEnabled(FileManager::nautilus, true), std::nullopt);
+  const std::string theirs = "[D-BUS Service]\nName=org.gnome.NautilusPreviewer\nExec=/opt/y\n";
+  writeFileAtomically(subject.nautilusPreviewerServiceFile(), theirs);
+  EXPECT_EQ(nautilus().takesSpace, false);
+  EXPECT_TRUE(subject.setTakesNautilusSpace(true).has_value());
+  ASSERT_EQ(subject.setEnabled(false), std::nullopt);
+  EXPECT_EQ(readFile(subject.nautilusPreviewerServiceFile()), theirs);
+}
+
 TEST_F(FolderPreviewRegistrationTest, RefusesAPreviewerPathThatCannotBeWrittenAndDropsTheOldEntry) {
   install("caja");
   previewer = home / "two\nlines" / "quillon";

@@ -118,6 +118,48 @@ class QuillonProgramTest : public ::testing::Test {
   Window previewWindow() {
     return findWindow(display_, DefaultRootWindow(display_), folder_.filename().string());
   }
+  // A private session bus that starts services from the user's folder, as a desktop's does.
+  std::unique_ptr<ChildProcess> startBus() {
+    const std::string address = "unix:path=" + (home_ / "bus").string();
+    environment_["DBUS_SESSION_BUS_ADDRESS"] = address;
+    busOutput_ = (home_ / "bus.txt").string();
+    auto bus = std::make_unique<ChildProcess>(
+        "/usr/bin/dbus-daemon",
+        std::vector<std::string>{"--session", "--nofork", "--address=" + address}, environment_,
+        busOutput_);
+    if (!eventually([&] { return fs::exists(home_ / "bus"); }, 10s)) return nullptr;
+    return bus;
+  }
+  // Calls `method` on the bus with gdbus; its exit code, its output in `callOutput_`.
+  std::optional<int> call(const std::string& method, std::vector<std::string> arguments,
+                          const std::string& destination = "org.nemo.Preview",
+                          const std::string& path = "/org/nemo/Preview") {
+    std::vector<std::string> command{"call",          "--session", "--dest",   destination,
+                                     "--object-path", path,        "--method", method};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    callOutput_ = (home_ / "call.txt").string();
+    ChildProcess gdbus("/usr/bin/gdbus", command, environment_, callOutput_);
+    return gdbus.waitForExit(60s);
+  }
+  // The process that owns `name` on the bus, or 0.
+  pid_t ownerOf(const std::string& name) {
+    if (call("org.freedesktop.DBus.GetConnectionUnixProcessID", {name}, "org.freedesktop.DBus",
+             "/org/freedesktop/DBus") != 0) {
+      return 0;
+    }
+    const std::string answer = readText(callOutput_);  // "(uint32 1234,)"
+    const auto digits = answer.find_first_of("0123456789", answer.find("uint32 ") + 7);
+    return digits == std::string::npos ? 0 : std::stoi(answer.substr(digits));
+  }
+  static std::string uri(const fs::path& path) {
+    std::string text = "file://";
+    for (char c : path.string())
+      text += c == ' ' ? std::string("%20") : std::string(1, c);
+    return text;
+  }
+  Window windowTitled(const std::string& title) {
+    return findWindow(display_, DefaultRootWindow(display_), title);
+  }
   static std::string hex(Window window) {
     std::ostringstream text;
     text << "0x" << std::hex << window;
@@ -128,7 +170,16 @@ class QuillonProgramTest : public ::testing::Test {
   fs::path home_;
   fs::path folder_;
   std::map<std::string, std::string> environment_;
+  std::string busOutput_;
+  std::string callOutput_;
 };
+
+// Ended, or ended and waiting to be reaped by whoever adopted it.
+bool hasEnded(pid_t process) {
+  const std::string stat = readText("/proc/" + std::to_string(process) + "/stat");
+  const auto state = stat.rfind(')');
+  return stat.empty() || (state != std::string::npos && stat.substr(state + 2, 1) == "Z");
+}
 
 TEST_F(QuillonProgramTest, ShowsTheFolderAndClosesCleanlyOnSigtermEscapeAndSpace) {
   if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
@@ -215,36 +266,11 @@ TEST_F(QuillonProgramTest, NemosSpaceOnTheSessionBusStartsThePreviewerAndReusesI
                                                QUILLON_PROGRAM);
   ASSERT_EQ(registration.setEnabled(true), std::nullopt);
 
-  // A private session bus that starts services from the user's folder, as a desktop's does.
-  const std::string address = "unix:path=" + (home_ / "bus").string();
-  environment_["DBUS_SESSION_BUS_ADDRESS"] = address;
-  const std::string busOutput = (home_ / "bus.txt").string();
-  ChildProcess bus("/usr/bin/dbus-daemon", {"--session", "--nofork", "--address=" + address},
-                   environment_, busOutput);
-  ASSERT_TRUE(eventually([&] { return fs::exists(home_ / "bus"); }, 10s)) << readText(busOutput);
-
-  const std::string callOutput = (home_ / "call.txt").string();
-  auto call = [&](const std::string& method, std::vector<std::string> arguments,
-                  const std::string& destination = "org.nemo.Preview",
-                  const std::string& path = "/org/nemo/Preview") {
-    std::vector<std::string> command{"call",          "--session", "--dest",   destination,
-                                     "--object-path", path,        "--method", method};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    ChildProcess gdbus("/usr/bin/gdbus", command, environment_, callOutput);
-    return gdbus.waitForExit(60s);
-  };
-  auto uri = [](const fs::path& path) {
-    std::string text = "file://";
-    for (char c : path.string())
-      text += c == ' ' ? std::string("%20") : std::string(1, c);
-    return text;
-  };
-  auto windowTitled = [&](const std::string& title) {
-    return findWindow(display_, DefaultRootWindow(display_), title);
-  };
+  const auto bus = startBus();
+  ASSERT_NE(bus, nullptr) << readText(busOutput_);
 
   ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_), "0", "false"}), 0)
-      << readText(callOutput) << readText(busOutput);
+      << readText(callOutput_) << readText(busOutput_);
   Window first = 0;
   ASSERT_TRUE(eventually([&] { return (first = windowTitled("Holiday Photos")) != 0; }, 20s));
 
@@ -263,22 +289,100 @@ TEST_F(QuillonProgramTest, NemosSpaceOnTheSessionBusStartsThePreviewerAndReusesI
   EXPECT_TRUE(eventually([&] { return windowTitled("notes.txt") == 0; }, 10s));
 
   // The service ends with the bus it served.
-  ASSERT_EQ(call("org.freedesktop.DBus.GetConnectionUnixProcessID", {"org.nemo.Preview"},
-                 "org.freedesktop.DBus", "/org/freedesktop/DBus"),
-            0);
-  const std::string answer = readText(callOutput);  // "(uint32 1234,)"
-  const auto digits = answer.find_first_of("0123456789", answer.find("uint32 ") + 7);
-  ASSERT_NE(digits, std::string::npos) << answer;
-  const pid_t service = std::stoi(answer.substr(digits));
-  bus.signal(SIGTERM);
-  bus.waitForExit(10s);
-  // Ended, or ended and waiting to be reaped by whoever adopted it.
-  auto ended = [service] {
-    const std::string stat = readText("/proc/" + std::to_string(service) + "/stat");
-    const auto state = stat.rfind(')');
-    return stat.empty() || (state != std::string::npos && stat.substr(state + 2, 1) == "Z");
-  };
-  EXPECT_TRUE(eventually(ended, 10s)) << readText("/proc/" + std::to_string(service) + "/stat");
+  const pid_t service = ownerOf("org.nemo.Preview");
+  ASSERT_NE(service, 0) << readText(callOutput_);
+  bus->signal(SIGTERM);
+  bus->waitForExit(10s);
+  EXPECT_TRUE(eventually([&] { return hasEnded(service); }, 10s))
+      << readText("/proc/" + std::to_string(service) + "/stat");
+}
+
+TEST_F(QuillonProgramTest, TheServiceEndsWhenNoPreviewIsShownAndTheBusStartsItAgain) {
+  if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
+  fs::create_directories(home_ / "bin");
+  std::ofstream(home_ / "bin" / "nemo") << "";
+  const FolderPreviewRegistration registration({home_ / "data", home_ / "config", {home_ / "bin"}},
+                                               QUILLON_PROGRAM);
+  ASSERT_EQ(registration.setEnabled(true), std::nullopt);
+  const auto bus = startBus();
+  ASSERT_NE(bus, nullptr) << readText(busOutput_);
+
+  // Started the way the bus starts it, with a short idle time.
+  const std::string output = (home_ / "service.txt").string();
+  auto service = start({"--service", "--idle-exit", "2"}, output);
+  ASSERT_TRUE(eventually([&] { return ownerOf("org.nemo.Preview") == service->pid(); }, 20s))
+      << readText(output);
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_), "0", "false"}), 0)
+      << readText(callOutput_);
+  ASSERT_TRUE(eventually([&] { return windowTitled("Holiday Photos") != 0; }, 20s));
+  // A preview on screen keeps it, however long it stays.
+  std::this_thread::sleep_for(3500ms);
+  EXPECT_TRUE(service->running());
+  EXPECT_NE(windowTitled("Holiday Photos"), 0u);
+
+  ASSERT_EQ(call("org.nemo.Preview.Close", {}), 0);
+  EXPECT_EQ(service->waitForExit(15s), 0) << readText(output);
+
+  // The next Space starts the previewer again, from the registration's service file.
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", {uri(folder_ / "Beach"), "0", "false"}), 0)
+      << readText(callOutput_) << readText(busOutput_);
+  EXPECT_TRUE(eventually([&] { return windowTitled("Beach") != 0; }, 20s));
+  const pid_t again = ownerOf("org.nemo.Preview");
+  EXPECT_NE(again, 0);
+  EXPECT_NE(again, service->pid());
+  bus->signal(SIGTERM);
+  bus->waitForExit(10s);
+  if (again != 0) {
+    EXPECT_TRUE(eventually([&] { return hasEnded(again); }, 10s));
+  }
+}
+
+TEST_F(QuillonProgramTest, AnswersNautilusSpaceOnlyOnceTheUserHandedItOver) {
+  if (!openDisplay()) GTEST_SKIP() << "no X display (run scripts/test)";
+  fs::create_directories(home_ / "bin");
+  for (const char* program : {"nemo", "nautilus"})
+    std::ofstream(home_ / "bin" / program) << "";
+  const FolderPreviewRegistration registration({home_ / "data", home_ / "config", {home_ / "bin"}},
+                                               QUILLON_PROGRAM);
+  ASSERT_EQ(registration.setEnabled(true), std::nullopt);
+  const auto bus = startBus();
+  ASSERT_NE(bus, nullptr) << readText(busOutput_);
+  const std::vector<std::string> show{uri(folder_), "0", "false"};
+  const std::string nautilus = FolderPreviewRegistration::nautilusPreviewerBusName;
+
+  // Registered with Nautilus, the previewer leaves its Space key alone.
+  ASSERT_EQ(call("org.nemo.Preview.ShowFile", show), 0) << readText(callOutput_);
+  ASSERT_TRUE(eventually([&] { return windowTitled("Holiday Photos") != 0; }, 20s));
+  EXPECT_EQ(ownerOf(nautilus), 0);
+  EXPECT_NE(call(nautilus + ".ShowFile", show, nautilus, "/org/gnome/NautilusPreviewer"), 0);
+  ASSERT_EQ(call("org.nemo.Preview.Close", {}), 0);
+
+  // Handed over, Space in Nautilus reaches a previewer the bus starts for it.
+  ASSERT_EQ(registration.setTakesNautilusSpace(true), std::nullopt);
+  EXPECT_TRUE(eventually(
+      [&] {
+        return call(nautilus + ".ShowFile", show, nautilus, "/org/gnome/NautilusPreviewer") == 0;
+      },
+      20s))
+      << readText(callOutput_) << readText(busOutput_);
+  EXPECT_TRUE(eventually([&] { return windowTitled("Holiday Photos") != 0; }, 20s));
+  const pid_t previewer = ownerOf(nautilus);
+  EXPECT_NE(previewer, 0);
+  bus->signal(SIGTERM);
+  bus->waitForExit(10s);
+  if (previewer != 0) {
+    EXPECT_TRUE(eventually([&] { return hasEnded(previewer); }, 10s));
+  }
+}
+
+TEST_F(QuillonProgramTest, RefusesAnIdleTimeThatIsNotAWholeNumberOfSeconds) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--service", "--idle-exit", "soon"},
+        std::vector<std::string>{"--service", "--idle-exit=-5"},
+        std::vector<std::string>{"--service", "--idle-exit"},
+        std::vector<std::string>{"--idle-exit", "10", "/tmp"}}) {
+    EXPECT_EQ(start(arguments)->waitForExit(20s), 2) << arguments.back();
+  }
 }
 
 TEST_F(QuillonProgramTest, AsksForOneFolderAndAnswersHelpAndVersionWithoutADesktop) {

@@ -18,5 +18,20 @@ TEST(QtFileKindProviderTest, NamesKindsFromTheMimeDatabaseByName) {
   EXPECT_FALSE(kinds.isPackage("/nowhere/Some.app"));
 }
 
+// Kinds are remembered per type: a change of language must still name them in the new one.
+TEST(QtFileKindProviderTest, FollowsTheInterfaceLanguageAfterKindsWereRemembered) {
+  testing::qtTestApplication();
+  const QtFileKindProvider kinds;
+  QtFileKindProvider::followInterfaceLanguage("en");
+  const std::string english = kinds.kind("/nowhere/a.png", FileEntryType::regularFile, "en");
+  EXPECT_EQ(kinds.kind("/nowhere/b.png", FileEntryType::regularFile, "en"), english);
+  QtFileKindProvider::followInterfaceLanguage("de");
+  const std::string german = kinds.kind("/nowhere/a.png", FileEntryType::regularFile, "de");
+  QtFileKindProvider::followInterfaceLanguage("en");
+  EXPECT_EQ(kinds.kind("/nowhere/a.png", FileEntryType::regularFile, "en"), english);
+  if (german == english) GTEST_SKIP() << "the MIME database holds no German descriptions";
+  EXPECT_NE(german.find("PNG"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavorin::qt

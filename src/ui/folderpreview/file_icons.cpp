@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QStyle>
@@ -13,7 +14,19 @@ namespace {
 
 QIcon themed(const QString& name) {
   if (name.isEmpty()) return {};
-  return QIcon::fromTheme(name);
+  // Each look-up searches the theme's folders again, and a folder of thousands of files asks
+  // for a handful of names over and over: each name is looked up once per theme. Icons belong
+  // to the interface thread, and so does this cache.
+  static QHash<QString, QIcon> found;
+  static QString foundIn;
+  if (const QString theme = QIcon::themeName(); theme != foundIn) {
+    found.clear();
+    foundIn = theme;
+  }
+  if (const auto known = found.constFind(name); known != found.cend()) return *known;
+  QIcon icon = QIcon::fromTheme(name);
+  found.insert(name, icon);
+  return icon;
 }
 
 }  // namespace
@@ -43,19 +56,39 @@ QIcon fileIcon(const std::filesystem::path& path) {
   return style->standardIcon(isLink ? QStyle::SP_FileLinkIcon : QStyle::SP_FileIcon);
 }
 
+QIcon smallWindowIcon(const QIcon& icon) {
+  // The window manager gets every size an icon has, up to 512 pixels square, each read and
+  // sent when the window is made: the few sizes title bars and task lists draw are enough.
+  QIcon small;
+  for (const int size : {16, 24, 32, 48, 64}) {
+    const QPixmap pixmap = icon.pixmap(size, size);
+    if (!pixmap.isNull()) small.addPixmap(pixmap);
+  }
+  return small.isNull() ? icon : small;
+}
+
 void useInstalledIconThemeIfNeeded() {
   const QString probe = QStringLiteral("text-x-generic");
-  if (!QIcon::fromTheme(probe).isNull()) return;
+  // "hicolor" is only the fallback every theme builds on: a session with nothing better names
+  // no theme. Probing it would read its index only to read it again after the search paths
+  // change, so it is not probed.
+  const QString named = QIcon::themeName();
+  const bool sessionTheme = !named.isEmpty() && named != QLatin1String("hicolor");
+  if (sessionTheme && !QIcon::fromTheme(probe).isNull()) return;
   // Themes live in "icons" below every data folder of the XDG convention, and in ~/.icons.
   QStringList paths = QIcon::themeSearchPaths();
   QStringList folders{QDir::homePath() + QStringLiteral("/.icons")};
   for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
     folders << data + QStringLiteral("/icons");
+  bool added = false;
   for (const QString& folder : folders) {
-    if (!paths.contains(folder) && QDir(folder).exists()) paths << folder;
+    if (!paths.contains(folder) && QDir(folder).exists()) {
+      paths << folder;
+      added = true;
+    }
   }
-  QIcon::setThemeSearchPaths(paths);
-  if (!QIcon::fromTheme(probe).isNull()) return;
+  if (added) QIcon::setThemeSearchPaths(paths);
+  if (sessionTheme && added && !QIcon::fromTheme(probe).isNull()) return;
 
   static const char* const themes[] = {"Adwaita", "breeze",     "gnome", "Papirus",
                                        "oxygen",  "elementary", "Tango"};

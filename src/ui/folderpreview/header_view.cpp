@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 #include "localization/localizer.hpp"
 #include "ui/folderpreview/item_text.hpp"
@@ -27,17 +29,37 @@ QString qstring(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// The folder's icon, drawn at its size on any screen.
+// The folder's icon, drawn at its size on any screen. It is read after the first frame that
+// shows it: reading the icon theme takes longer than drawing the rest of the header, and the
+// header's texts should not wait for it.
 class IconImage final : public QWidget {
  public:
-  explicit IconImage(QWidget* parent) : QWidget(parent) { setFixedSize(iconSize, iconSize); }
-  QIcon icon;
+  IconImage(std::function<QIcon()> read, QWidget* parent)
+      : QWidget(parent), read_(std::move(read)) {
+    setFixedSize(iconSize, iconSize);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    if (read_) {
+      if (!pending_) {
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+          icon_ = read_();
+          read_ = nullptr;
+          update();
+        });
+      }
+      return;
+    }
     QPainter painter(this);
-    icon.paint(&painter, rect());
+    icon_.paint(&painter, rect());
   }
+
+ private:
+  std::function<QIcon()> read_;
+  bool pending_ = false;
+  QIcon icon_;
 };
 
 void useSecondaryText(QWidget& widget) {
@@ -168,8 +190,8 @@ HeaderView::HeaderView(std::shared_ptr<FolderPreviewModel> model, ThumbnailLoade
   row->setContentsMargins(14, 10, 14, 10);
   row->setSpacing(12);
 
-  auto* icon = new IconImage(this);
-  icon->icon = loader.icon(model_->folderURL());
+  auto* icon =
+      new IconImage([&loader, folder = model_->folderURL()] { return loader.icon(folder); }, this);
   icon_ = icon;
   row->addWidget(icon, 0, Qt::AlignVCenter);
 

@@ -38,16 +38,25 @@ void PreviewViewController::preparePreviewOfFile(const std::filesystem::path& fo
   if (Localizer* localizer = Localizer::shared()) localizer->reloadFromStore();
 
   auto model = FolderPreviewModel::make(platform_, folder, platform_.sharedDefaults());
-  model->load();
+  // Until it is listed the model shows its "Loading…" state.
   auto* hostingView = new FolderPreviewView(model, platform_, loader_, view_);
   view_->layout()->addWidget(hostingView);
   model_ = std::move(model);
   hostingView_ = hostingView;
-  model_->startMeasuring();
+  workPending_ = true;
+  if (!holdsWork_) startBackgroundWork();
   if (completion) completion();
 }
 
+void PreviewViewController::startBackgroundWork() {
+  if (!workPending_ || !model_) return;
+  workPending_ = false;
+  model_->load();
+  model_->startMeasuring();
+}
+
 void PreviewViewController::viewWillDisappear() {
+  workPending_ = false;
   if (model_) model_->stop();
 }
 

@@ -39,6 +39,13 @@ class PreviewViewController {
   // The preview is going away: its background work stops.
   void viewWillDisappear();
 
+  // With `hold`, a preview prepared from now on lists and measures nothing until
+  // `startBackgroundWork`: a window that is not on screen yet gets its first frame drawn
+  // without the folder's reading competing for the processor.
+  void holdBackgroundWork(bool hold) { holdsWork_ = hold; }
+  // Starts the listing and measuring that a held preview is waiting for; nothing otherwise.
+  void startBackgroundWork();
+
   const std::shared_ptr<FolderPreviewModel>& model() const { return model_; }
   FolderPreviewView* hostingView() const { return hostingView_; }
 
@@ -49,6 +56,8 @@ class PreviewViewController {
   QPointer<QWidget> view_;
   std::shared_ptr<FolderPreviewModel> model_;
   QPointer<FolderPreviewView> hostingView_;
+  bool holdsWork_ = false;
+  bool workPending_ = false;
 };
 
 }  // namespace tavorin::ui

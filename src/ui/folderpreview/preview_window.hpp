@@ -2,7 +2,9 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
+#include <optional>
 
 #include "ui/folderpreview/file_preview_view.hpp"
 #include "ui/folderpreview/preview_view_controller.hpp"
@@ -12,7 +14,9 @@ namespace tavorin::ui {
 // A window that previews a folder the way a quick look does: titled with the folder's name,
 // closed by Escape or Space, and its work stopped when it closes. Something that is not a
 // folder is shown by a file preview in the same window, for file managers that send every
-// item they preview.
+// item they preview. The folder is read, and the window's icon too, once the window's first
+// frame is on screen: the "Loading…" state shows at once, without that work competing for the
+// processor.
 class PreviewWindow final : public QWidget {
  public:
   PreviewWindow(const Platform& platform, ThumbnailLoader& loader);
@@ -26,11 +30,19 @@ class PreviewWindow final : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void startWhenDrawn();
+  void afterFirstFrame();
+
   PreviewViewController controller_;
   QPointer<FilePreviewView> filePreview_;
   std::filesystem::path shown_;
+  // The item whose icon the window still has to take.
+  std::optional<std::filesystem::path> pendingIcon_;
+  QPointer<QWindow> watchedWindow_;
 };
 
 }  // namespace tavorin::ui

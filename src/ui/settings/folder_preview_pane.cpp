@@ -28,6 +28,20 @@ std::string FolderPreviewSettingsPane::statusText(QuickLookExtensionStatus statu
   return L("Status unknown");
 }
 
+std::string FolderPreviewSettingsPane::fileManagerStatusText(QuickLookExtensionStatus status) {
+  switch (status) {
+    case QuickLookExtensionStatus::enabled:
+      return L("On");
+    case QuickLookExtensionStatus::disabled:
+      return L("Off");
+    case QuickLookExtensionStatus::notRegistered:
+      return statusText(status);
+    case QuickLookExtensionStatus::unknown:
+      break;
+  }
+  return L("Status unknown");
+}
+
 FolderPreviewSettingsPane::FolderPreviewSettingsPane(Platform& platform,
                                                      const SettingsServices& services,
                                                      QWidget* parent)
@@ -58,7 +72,10 @@ FolderPreviewSettingsPane::FolderPreviewSettingsPane(Platform& platform,
   QObject::connect(enabled_, &ToggleSwitch::clicked, this, [this](bool on) {
     showStatus(on ? QuickLookExtensionStatus::enabled : QuickLookExtensionStatus::disabled);
     switchFolderPreview(platform_, services_, on, lifetime_,
-                        [this](QuickLookExtensionStatus status) { showStatus(status); });
+                        [this](QuickLookExtensionStatus status) {
+                          showStatus(status);
+                          refreshFileManagers();
+                        });
   });
   if (services_.openExtensionSettings) {
     systemSettings_ = new QPushButton(qs(L("Show in System Settings…")));
@@ -67,6 +84,11 @@ FolderPreviewSettingsPane::FolderPreviewSettingsPane(Platform& platform,
     registration->addRow(makeRow(new QWidget, systemSettings_));
   }
   showStatus(status_);
+
+  if (services_.fileManagers) {
+    fileManagersSection_ = addSection(qs(L("File managers")));
+    fileManagersSection_->hide();
+  }
 
   FormSection* appearance = addSection(qs(L("Appearance")));
   layout_ = new SegmentedControl({qs(L("List")), qs(L("Grid"))});
@@ -107,6 +129,67 @@ void FolderPreviewSettingsPane::showEvent(QShowEvent* event) {
 void FolderPreviewSettingsPane::refresh() {
   readFolderPreviewStatus(platform_, services_, lifetime_,
                           [this](QuickLookExtensionStatus status) { showStatus(status); });
+  refreshFileManagers();
+}
+
+void FolderPreviewSettingsPane::refreshFileManagers(std::function<void()> change) {
+  readFileManagers(
+      platform_, services_, std::move(change), lifetime_,
+      [this](std::vector<FileManagerPreview> fileManagers) { showFileManagers(fileManagers); });
+}
+
+void FolderPreviewSettingsPane::showFileManagers(
+    const std::vector<FileManagerPreview>& fileManagers) {
+  if (fileManagersSection_ == nullptr) return;
+  // Rebuilt from what was read: the set of file managers can change while the pane is open.
+  for (QWidget* widget : fileManagerWidgets_) {
+    widget->hide();
+    widget->deleteLater();
+  }
+  fileManagerWidgets_.clear();
+  fileManagerRows_.clear();
+  const QFont body = QApplication::font();
+  for (const FileManagerPreview& fileManager : fileManagers) {
+    FileManagerRow row{fileManager.id, fileManager.status, new ToggleSwitch, nullptr, nullptr};
+    row.statusLabel =
+        makeSecondaryLabel(qs(fileManagerStatusText(fileManager.status)), style::callout(body));
+    row.enabled->showState(fileManager.status == QuickLookExtensionStatus::enabled);
+    row.enabled->setEnabled(fileManager.status != QuickLookExtensionStatus::notRegistered);
+    QObject::connect(row.enabled, &ToggleSwitch::clicked, this,
+                     [this, id = fileManager.id](bool on) {
+                       refreshFileManagers([set = services_.setFileManagerEnabled, id, on] {
+                         if (set) set(id, on);
+                       });
+                       // The overall switch follows the file managers.
+                       refresh();
+                     });
+    QWidget* line =
+        makeRowWithNotes(makeLabeledRow(qs(fileManager.name), row.enabled), {row.statusLabel});
+    fileManagersSection_->addRow(line);
+    fileManagerWidgets_.push_back(line);
+
+    if (fileManager.takesSpace) {
+      row.takesSpace = new ToggleSwitch;
+      row.takesSpace->showState(*fileManager.takesSpace);
+      // Space can only be handed to a previewer the file manager already offers.
+      row.takesSpace->setEnabled(fileManager.status == QuickLookExtensionStatus::enabled);
+      QObject::connect(row.takesSpace, &ToggleSwitch::clicked, this,
+                       [this, id = fileManager.id](bool on) {
+                         refreshFileManagers([set = services_.setFileManagerTakesSpace, id, on] {
+                           if (set) set(id, on);
+                         });
+                       });
+      QWidget* space = makeLabeledRow(
+          qs(L("Space in %@ previews with Quillon", fileManager.name)), row.takesSpace,
+          qs(L("Off: %@ keeps its own previewer for Space, and Quillon opens with Shift+Space. "
+               "On: Quillon previews every file you press Space on, not only folders.",
+               fileManager.name)));
+      fileManagersSection_->addRow(space);
+      fileManagerWidgets_.push_back(space);
+    }
+    fileManagerRows_.push_back(row);
+  }
+  fileManagersSection_->setVisible(!fileManagers.empty());
 }
 
 void FolderPreviewSettingsPane::showStatus(QuickLookExtensionStatus status) {

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/defaults_store.hpp"
@@ -29,8 +31,23 @@ class FolderPreviewSettingsPane final : public FormPage {
   SegmentedControl* orderPicker() const { return order_; }
   ToggleSwitch* hiddenFilesSwitch() const { return showHidden_; }
 
+  // One row per file manager found: its switch and status, and for a file manager whose own
+  // Space previewer can be handed over, the switch that does so.
+  struct FileManagerRow {
+    std::string id;
+    QuickLookExtensionStatus status = QuickLookExtensionStatus::unknown;
+    ToggleSwitch* enabled = nullptr;
+    QLabel* statusLabel = nullptr;
+    ToggleSwitch* takesSpace = nullptr;
+  };
+  const std::vector<FileManagerRow>& fileManagerRows() const { return fileManagerRows_; }
+  // Null without the list (no previewer, or no file manager found).
+  FormSection* fileManagersSection() const { return fileManagersSection_; }
+
   // The status line for each state of the previewer's registration.
   static std::string statusText(QuickLookExtensionStatus status);
+  // The status of the previewer in one file manager.
+  static std::string fileManagerStatusText(QuickLookExtensionStatus status);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -38,6 +55,8 @@ class FolderPreviewSettingsPane final : public FormPage {
  private:
   void refresh();
   void showStatus(QuickLookExtensionStatus status);
+  void refreshFileManagers(std::function<void()> change = {});
+  void showFileManagers(const std::vector<FileManagerPreview>& fileManagers);
   void scheduleOptionsRefresh();
   void refreshOptions();
 
@@ -56,6 +75,9 @@ class FolderPreviewSettingsPane final : public FormPage {
   QComboBox* sort_ = nullptr;
   SegmentedControl* order_ = nullptr;
   ToggleSwitch* showHidden_ = nullptr;
+  FormSection* fileManagersSection_ = nullptr;
+  std::vector<FileManagerRow> fileManagerRows_;
+  std::vector<QWidget*> fileManagerWidgets_;
   bool refreshPending_ = false;
   Subscription storeObserver_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);

@@ -18,23 +18,24 @@ std::string extensionSettingsHint(std::optional<int> systemMajorVersion) {
   if (systemMajorVersion && *systemMajorVersion < 15) {
     return L("For Folder Preview. System Settings > Privacy & Security > Extensions > Quick Look.");
   }
-  return L("For Folder Preview. System Settings > General > Login Items & Extensions > Quick Look.");
+  return L(
+      "For Folder Preview. System Settings > General > Login Items & Extensions > Quick Look.");
 }
 
 namespace {
 
-void runInBackground(const Platform& platform, std::function<QuickLookExtensionStatus()> work,
-                     std::weak_ptr<void> owner,
-                     std::function<void(QuickLookExtensionStatus)> done) {
-  platform.executor.submit(
-      QualityOfService::userInitiated,
-      [work = std::move(work), runLoop = &platform.runLoop, owner = std::move(owner),
-       done = std::move(done)]() mutable {
-        const QuickLookExtensionStatus status = work();
-        runLoop->post([owner = std::move(owner), done = std::move(done), status] {
-          if (owner.lock()) done(status);
-        });
-      });
+template <typename Result>
+void runInBackground(const Platform& platform, std::function<Result()> work,
+                     std::weak_ptr<void> owner, std::function<void(Result)> done) {
+  platform.executor.submit(QualityOfService::userInitiated,
+                           [work = std::move(work), runLoop = &platform.runLoop,
+                            owner = std::move(owner), done = std::move(done)]() mutable {
+                             Result result = work();
+                             runLoop->post([owner = std::move(owner), done = std::move(done),
+                                            result = std::move(result)]() mutable {
+                               if (owner.lock()) done(std::move(result));
+                             });
+                           });
 }
 
 }  // namespace
@@ -43,17 +44,31 @@ void readFolderPreviewStatus(const Platform& platform, const SettingsServices& s
                              std::weak_ptr<void> owner,
                              std::function<void(QuickLookExtensionStatus)> done) {
   if (!services.folderPreviewStatus) return;
-  runInBackground(platform, services.folderPreviewStatus, std::move(owner), std::move(done));
+  runInBackground<QuickLookExtensionStatus>(platform, services.folderPreviewStatus,
+                                            std::move(owner), std::move(done));
 }
 
 void switchFolderPreview(const Platform& platform, const SettingsServices& services, bool enabled,
                          std::weak_ptr<void> owner,
                          std::function<void(QuickLookExtensionStatus)> done) {
   if (!services.folderPreviewStatus) return;
-  runInBackground(
+  runInBackground<QuickLookExtensionStatus>(
       platform,
       [read = services.folderPreviewStatus, write = services.setFolderPreviewEnabled, enabled] {
         if (write) write(enabled);
+        return read();
+      },
+      std::move(owner), std::move(done));
+}
+
+void readFileManagers(const Platform& platform, const SettingsServices& services,
+                      std::function<void()> change, std::weak_ptr<void> owner,
+                      std::function<void(std::vector<FileManagerPreview>)> done) {
+  if (!services.fileManagers) return;
+  runInBackground<std::vector<FileManagerPreview>>(
+      platform,
+      [read = services.fileManagers, change = std::move(change)] {
+        if (change) change();
         return read();
       },
       std::move(owner), std::move(done));

@@ -12,6 +12,16 @@
 
 namespace tavorin::ui {
 
+// One file manager found on the machine that the previewer can be registered with, as last read.
+struct FileManagerPreview {
+  std::string id;    // what it is switched by
+  std::string name;  // as the user knows it: "Nemo", "Thunar", ...
+  QuickLookExtensionStatus status = QuickLookExtensionStatus::unknown;
+  // Whether the previewer has taken over the file manager's own Space previewer; only for a
+  // file manager that has one the user may hand over.
+  std::optional<bool> takesSpace;
+};
+
 // What the settings window reaches of the system besides the preferences. Whoever wires the
 // program fills in what its desktop offers; what is left empty is left out of the window.
 struct SettingsServices {
@@ -29,6 +39,10 @@ struct SettingsServices {
   // previewer, and there is no Folder Preview switch, pane or permission row.
   std::function<QuickLookExtensionStatus()> folderPreviewStatus;
   std::function<void(bool enabled)> setFolderPreviewEnabled;
+  // The same for each file manager found; they block too. Empty: no list of file managers.
+  std::function<std::vector<FileManagerPreview>()> fileManagers;
+  std::function<void(const std::string& id, bool enabled)> setFileManagerEnabled;
+  std::function<void(const std::string& id, bool takesSpace)> setFileManagerTakesSpace;
 
   // Starting the program at login: whether it is on now, and a change that answers nothing on
   // success or the system's description of what went wrong. Empty: no "Open at login" switch.
@@ -74,6 +88,12 @@ void readFolderPreviewStatus(const Platform& platform, const SettingsServices& s
 void switchFolderPreview(const Platform& platform, const SettingsServices& services, bool enabled,
                          std::weak_ptr<void> owner,
                          std::function<void(QuickLookExtensionStatus)> done);
+
+// Reads the file managers on a user-initiated background queue for `done` on the main loop,
+// after running `change` there first when it is given. Does nothing without the service.
+void readFileManagers(const Platform& platform, const SettingsServices& services,
+                      std::function<void()> change, std::weak_ptr<void> owner,
+                      std::function<void(std::vector<FileManagerPreview>)> done);
 
 // "1.4 (27)"; "?" stands in for each part that is absent.
 std::string versionText(const SettingsServices& services);

@@ -292,6 +292,41 @@ TEST_F(FolderPreviewViewTest, TheCountLineGetsTheRoomOfItsFinalText) {
   }
 }
 
+// Long folder names, longer German words and narrow windows: whatever the name takes, the count
+// line and the size get their whole text whenever the header has the room for it.
+TEST_F(FolderPreviewViewTest, TheCountLineIsWholeWheneverTheHeaderHasRoomForIt) {
+  const std::string longName = "Quarterly reports of the regional offices, drafts and finals";
+  for (const std::string& folder : {std::string("A"), longName}) {
+    tree.folder(folder + "/Drafts/");
+    tree.folder(folder + "/Letters/");
+    for (const char* file : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"})
+      tree.file(folder + "/" + file, 10);
+  }
+  auto& localizer = Localizer::install(desktop.platform());
+  for (const char* language : {"en", "de"}) {
+    localizer.setPreference(language);
+    for (const std::string& folder : {std::string("A"), longName}) {
+      for (const int width : {760, 600, 540, 420}) {
+        SCOPED_TRACE(std::string(language) + ", " + folder + ", " + std::to_string(width));
+        auto view = preview(tree / folder, {width, 520});
+        settle(*view);
+        const ElidedLabel& count = view->header().countLabel();
+        ASSERT_FALSE(count.text().isEmpty());
+        // Cut only when the text column has taken all the room up to the controls.
+        if (count.width() < count.sizeHint().width()) {
+          const QWidget& column = *count.parentWidget();
+          const int freeRoom =
+              view->header().sortPicker().x() - (column.x() + column.width()) - (2 * 12 + 8);
+          EXPECT_LE(freeRoom, 1) << count.text().toStdString();
+        }
+        if (width == 760 && folder == longName) {
+          saveScreenshot(*view, std::string("header-long-name-") + language);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FolderPreviewViewTest, NamesWithControlCharactersStayOnOneLine) {
   tree.file("two\nlines.txt", 10);
   tree.file("tab\there.txt", 10);

@@ -130,7 +130,9 @@ TEST_F(PreviewViewControllerTest, TheWindowIsTitledWithTheFolderAndClosesOnEscap
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(window.windowTitle(), "Holiday");
-    EXPECT_TRUE(window.controller().model()->isMeasuring());
+    // The folder is read once the first frame is on screen, and the icon comes with it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.controller().model()->isMeasuring(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.windowIcon().isNull(); }));
 
     // The list has the keyboard focus, as it has when the window opens.
     window.controller().hostingView()->listView().area().setFocus();

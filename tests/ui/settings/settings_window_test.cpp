@@ -55,6 +55,19 @@ class SettingsWindowTest : public ::testing::Test {
     s.setFolderPreviewEnabled = [this](bool on) {
       previewStatus = on ? QuickLookExtensionStatus::enabled : QuickLookExtensionStatus::disabled;
     };
+    s.fileManagers = [this] { return fileManagers; };
+    s.setFileManagerEnabled = [this](const std::string& id, bool on) {
+      for (auto& each : fileManagers) {
+        if (each.id != id) continue;
+        each.status = on ? QuickLookExtensionStatus::enabled : QuickLookExtensionStatus::disabled;
+        if (each.takesSpace && !on) each.takesSpace = false;
+      }
+    };
+    s.setFileManagerTakesSpace = [this](const std::string& id, bool on) {
+      for (auto& each : fileManagers) {
+        if (each.id == id && each.takesSpace) each.takesSpace = on;
+      }
+    };
     s.launchAtLogin = [this] { return loginOn; };
     s.setLaunchAtLogin = [this](bool on) -> std::optional<std::string> {
       if (loginFailure) return loginFailure;
@@ -99,6 +112,9 @@ class SettingsWindowTest : public ::testing::Test {
   Localizer* localizer = nullptr;
   std::shared_ptr<SettingsWindowController> controller;
   QuickLookExtensionStatus previewStatus = QuickLookExtensionStatus::enabled;
+  std::vector<FileManagerPreview> fileManagers{
+      {"Nemo", "Nemo", QuickLookExtensionStatus::enabled, std::nullopt},
+      {"Nautilus", "Nautilus", QuickLookExtensionStatus::enabled, false}};
   bool loginOn = false;
   std::optional<std::string> loginFailure;
   std::vector<DesktopRequirement> requirements{
@@ -309,6 +325,80 @@ TEST_F(SettingsWindowTest, FolderPreviewPaneSwitchesThePreviewerAndWritesTheShar
   desktop.settle();
   QApplication::processEvents();
   EXPECT_EQ(pane->layoutPicker()->currentIndex(), -1);
+}
+
+TEST_F(SettingsWindowTest, FolderPreviewPaneSwitchesEachFileManagerAndNautilusSpace) {
+  make(services());
+  show("folderpreview");
+  auto* pane = content<FolderPreviewSettingsPane>();
+  ASSERT_NE(pane, nullptr);
+  desktop.settle();
+  QApplication::processEvents();
+  auto row = [&](const std::string& id) {
+    for (const auto& each : pane->fileManagerRows()) {
+      if (each.id == id) return each;
+    }
+    return FolderPreviewSettingsPane::FileManagerRow{};
+  };
+  auto reread = [&] {
+    desktop.settle();
+    QApplication::processEvents();
+  };
+  ASSERT_EQ(pane->fileManagerRows().size(), 2u);
+  ASSERT_TRUE(pane->fileManagersSection()->isVisibleTo(pane));
+  EXPECT_TRUE(row("Nemo").enabled->isChecked());
+  EXPECT_EQ(row("Nemo").statusLabel->text().toStdString(), "On");
+  EXPECT_EQ(row("Nemo").takesSpace, nullptr);
+  // Nautilus keeps its own Space previewer until asked.
+  ASSERT_NE(row("Nautilus").takesSpace, nullptr);
+  EXPECT_FALSE(row("Nautilus").takesSpace->isChecked());
+  EXPECT_TRUE(row("Nautilus").takesSpace->isEnabled());
+
+  row("Nautilus").takesSpace->click();
+  reread();
+  EXPECT_EQ(fileManagers[1].takesSpace, true);
+  EXPECT_TRUE(row("Nautilus").takesSpace->isChecked());
+  localizer->setPreference("de");
+  show("folderpreview");
+  reread();
+  saveScreenshot(*controller->window(), "settings-folderpreview-filemanagers-de");
+  localizer->setPreference("en");
+  show("folderpreview");
+  reread();
+  pane = content<FolderPreviewSettingsPane>();
+  saveScreenshot(*controller->window(), "settings-folderpreview-filemanagers-en");
+
+  // One file manager off: its row says so, the others and the overall switch stay on.
+  row("Nemo").enabled->click();
+  reread();
+  EXPECT_EQ(fileManagers[0].status, QuickLookExtensionStatus::disabled);
+  EXPECT_FALSE(row("Nemo").enabled->isChecked());
+  EXPECT_EQ(row("Nemo").statusLabel->text().toStdString(), "Off");
+  EXPECT_TRUE(row("Nautilus").enabled->isChecked());
+
+  // Nautilus off gives Space back, and Space cannot be handed over while it is off.
+  row("Nautilus").enabled->click();
+  reread();
+  EXPECT_EQ(fileManagers[1].takesSpace, false);
+  EXPECT_FALSE(row("Nautilus").takesSpace->isChecked());
+  EXPECT_FALSE(row("Nautilus").takesSpace->isEnabled());
+
+  // A registration that could not be read says so; the overall switch is left as read.
+  previewStatus = QuickLookExtensionStatus::disabled;
+  fileManagers[0].status = QuickLookExtensionStatus::unknown;
+  show("general");
+  show("folderpreview");
+  pane = content<FolderPreviewSettingsPane>();
+  reread();
+  EXPECT_EQ(row("Nemo").statusLabel->text().toStdString(), "Status unknown");
+
+  // No file manager found: no section.
+  fileManagers.clear();
+  show("general");
+  show("folderpreview");
+  pane = content<FolderPreviewSettingsPane>();
+  reread();
+  EXPECT_FALSE(pane->fileManagersSection()->isVisibleTo(pane));
 }
 
 }  // namespace

@@ -1,9 +1,29 @@
 #include "platform/x11/qt/qt_file_kinds.hpp"
 
+#include <QHash>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <mutex>
 
 namespace tavorin::qt {
+
+namespace {
+
+// A folder of thousands of files holds a handful of types, and the database reads a type's
+// description from its XML file each time it is asked: each description is read once per
+// language.
+struct KindCache {
+  std::mutex mutex;
+  QString locale;
+  QHash<QString, std::string> byType;
+};
+
+KindCache& kindCache() {
+  static KindCache cache;
+  return cache;
+}
+
+}  // namespace
 
 std::string QtFileKindProvider::kind(const std::filesystem::path& path, FileEntryType type,
                                      std::string_view /*languageCode*/) const {
@@ -24,10 +44,27 @@ std::string QtFileKindProvider::kind(const std::filesystem::path& path, FileEntr
       break;
   }
   if (!mime.isValid() || mime.isDefault()) return {};
+
+  KindCache& cache = kindCache();
+  const QString locale = QLocale().name();
+  {
+    const std::lock_guard lock(cache.mutex);
+    if (cache.locale != locale) {
+      cache.locale = locale;
+      cache.byType.clear();
+    }
+    if (const auto known = cache.byType.constFind(mime.name()); known != cache.byType.cend()) {
+      return *known;
+    }
+  }
   const QString comment = mime.comment();
-  if (comment.isEmpty()) return {};
   // "PNG image" rather than "PNG image" in lower case at the start of a column.
-  return (comment.left(1).toUpper() + comment.mid(1)).toStdString();
+  const std::string kind = comment.isEmpty()
+                               ? std::string()
+                               : (comment.left(1).toUpper() + comment.mid(1)).toStdString();
+  const std::lock_guard lock(cache.mutex);
+  if (cache.locale == locale) cache.byType.insert(mime.name(), kind);
+  return kind;
 }
 
 void QtFileKindProvider::followInterfaceLanguage(std::string_view languageCode) {
