@@ -37,30 +37,6 @@ double valueOf(int index, Range range, double step) {
   return std::min(range.upperBound, range.lowerBound + index * step);
 }
 
-// Every key-down of the program, while a shortcut is recorded; nothing reaches other controls.
-class KeyCapture final : public QObject {
- public:
-  explicit KeyCapture(std::function<void(const QKeyEvent&)> onKeyDown)
-      : onKeyDown_(std::move(onKeyDown)) {}
-
-  bool eventFilter(QObject*, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::ShortcutOverride:
-        // Keeps menu and button shortcuts from taking the keys.
-        event->accept();
-        return true;
-      case QEvent::KeyPress:
-        onKeyDown_(static_cast<const QKeyEvent&>(*event));
-        return true;
-      default:
-        return false;
-    }
-  }
-
- private:
-  std::function<void(const QKeyEvent&)> onKeyDown_;
-};
-
 // A button that shows a colour as a small rounded swatch.
 class ColorWell final : public QPushButton {
  public:
@@ -131,17 +107,16 @@ void showComboValue(QComboBox* box, const std::string& raw) {
 
 }  // namespace
 
-PointerLocatorSettingsView::PointerLocatorSettingsView(Platform& platform,
-                                                       std::shared_ptr<PointerLocator> locator,
-                                                       Binding<bool> enabled,
-                                                       std::function<void()> openPermissions,
-                                                       KeyEventTranslator translator,
-                                                       QWidget* parent)
+PointerLocatorSettingsView::PointerLocatorSettingsView(
+    Platform& platform, std::shared_ptr<PointerLocator> locator, Binding<bool> enabled,
+    std::function<void()> openPermissions, std::shared_ptr<OwnHotKeys> ownHotKeys,
+    KeyEventTranslator translator, QWidget* parent)
     : FormPage(parent),
       platform_(platform),
       locator_(std::move(locator)),
       enabled_(std::move(enabled)),
       openPermissions_(std::move(openPermissions)),
+      ownHotKeys_(std::move(ownHotKeys)),
       translator_(translator),
       store_(PointerSettingsStore::create(platform.standardDefaults, platform.notifications,
                                           platform.runLoop)) {
@@ -172,7 +147,8 @@ PointerLocatorSettingsView::PointerLocatorSettingsView(Platform& platform,
 
 PointerLocatorSettingsView::~PointerLocatorSettingsView() {
   // A pane that closes while recording gives the old shortcut back.
-  stopRecording();
+  shortcutButton_->onChange = nullptr;
+  shortcutButton_->stopRecording();
 }
 
 void PointerLocatorSettingsView::readTrust() {
@@ -209,13 +185,11 @@ void PointerLocatorSettingsView::buildTriggerSection() {
   section->addRow(makeLabeledRow(qs(L("How")), trigger_));
 
   // The shortcut and what is said below it.
-  shortcutButton_ = new QPushButton;
-  shortcutButton_->setMinimumWidth(110);
-  shortcutButton_->setFocusPolicy(Qt::TabFocus);
-  QFont shortcutFont = body;
-  shortcutFont.setWeight(QFont::Medium);
-  shortcutButton_->setFont(shortcutFont);
-  QObject::connect(shortcutButton_, &QPushButton::clicked, this, [this] { toggleRecording(); });
+  shortcutButton_ = new ShortcutRecorder(ownHotKeys_, translator_);
+  // Any Escape ends recording here: ⌃Esc and the like are no pointer shortcuts.
+  shortcutButton_->setAnyEscapeCancels(true);
+  shortcutButton_->validate = [this](const KeyEvent& event) { return record(event); };
+  shortcutButton_->onChange = [this] { refresh(); };
   recordErrorNote_ = makeSymbolNote("xmark.octagon.fill", style::red(), {}, style::red(),
                                     style::callout(body), &recordErrorLabel_);
   hint_ = makeSecondaryLabel({}, style::callout(body));
@@ -259,11 +233,11 @@ void PointerLocatorSettingsView::buildTriggerSection() {
   QObject::connect(permissionsButton_, &QPushButton::clicked, this, [this] {
     if (openPermissions_) openPermissions_();
   });
-  permissionWarning_ = makeRow(
-      makeSymbolNote("exclamationmark.triangle.fill", style::orange(),
-                     qs(L("Listening for the key needs the Accessibility permission.")),
-                     palette().color(QPalette::Text), body),
-      permissionsButton_);
+  permissionWarning_ =
+      makeRow(makeSymbolNote("exclamationmark.triangle.fill", style::orange(),
+                             qs(L("Listening for the key needs the Accessibility permission.")),
+                             palette().color(QPalette::Text), body),
+              permissionsButton_);
   section->addRow(permissionWarning_);
 }
 
@@ -309,9 +283,8 @@ void PointerLocatorSettingsView::buildAppearanceSection() {
     layout->setSpacing(10);
     layout->addWidget(slider, 1);
     layout->addWidget(value);
-    auto* titleLabel =
-        makeTextLabel(title, QApplication::font(), QApplication::palette().color(QPalette::Text),
-                      false);
+    auto* titleLabel = makeTextLabel(title, QApplication::font(),
+                                     QApplication::palette().color(QPalette::Text), false);
     auto* row = makeRow(titleLabel, nullptr);
     static_cast<QHBoxLayout*>(row->layout())->addWidget(controls, 2);
     return row;
@@ -366,55 +339,28 @@ void PointerLocatorSettingsView::pickColor(const QColor& color) {
 }
 
 void PointerLocatorSettingsView::toggleRecording() {
-  if (recording_) {
-    stopRecording();
+  if (shortcutButton_->isRecording()) {
+    shortcutButton_->stopRecording();
   } else {
-    startRecording();
+    shortcutButton_->startRecording();
   }
-  refresh();
 }
 
-void PointerLocatorSettingsView::startRecording() {
-  recordError_.reset();
-  recording_ = true;
-  // Pressing the current shortcut now must not show the highlight.
-  if (locator_) locator_->setHotKeySuspended(true);
-  auto* capture = new KeyCapture([this](const QKeyEvent& event) {
-    if (auto translated = translator_.translate(event)) recordKeyDown(*translated);
-  });
-  qApp->installEventFilter(capture);
-  recordMonitor_ = capture;
-}
-
-void PointerLocatorSettingsView::stopRecording() {
-  if (recordMonitor_ != nullptr) {
-    qApp->removeEventFilter(recordMonitor_);
-    // It may be the filter that is handling the key that ends the recording.
-    recordMonitor_->deleteLater();
-    recordMonitor_ = nullptr;
-  }
-  if (recording_ && locator_) locator_->setHotKeySuspended(false);
-  recording_ = false;
-}
-
-void PointerLocatorSettingsView::recordKeyDown(const KeyEvent& event) {
-  if (!recording_) return;
-  if (event.keyCode == escapeKeyCode) {
-    stopRecording();
-    refresh();
-    return;
-  }
+RecordVerdict PointerLocatorSettingsView::record(const KeyEvent& event) {
   const auto recorded = PointerShortcut::from(event);
   if (const auto* error = std::get_if<PointerShortcut::RecordError>(&recorded)) {
-    recordError_ = PointerShortcut::message(*error);
-    refresh();
-    return;
+    return RecordVerdict::refuse(PointerShortcut::message(*error));
   }
-  recordError_.reset();
-  // Stored first, then the old hot key's suspension ends: the locator registers the new one.
-  store_->setShortcutStorage(std::get<PointerShortcut>(recorded).storageString());
-  stopRecording();
-  refresh();
+  const auto& shortcut = std::get<PointerShortcut>(recorded);
+  // Stored, a combination someone else holds would only give a shortcut that never works.
+  if (platform_.hotKeys != nullptr &&
+      isHotKeyHeldElsewhere(*platform_.hotKeys, shortcut.keyCode, shortcut.carbonModifiers)) {
+    return RecordVerdict::refuse(heldElsewhereMessage());
+  }
+  // Stored while the hot keys are held back; when recording ends the locator registers the new
+  // one.
+  store_->setShortcutStorage(shortcut.storageString());
+  return RecordVerdict::accept();
 }
 
 void PointerLocatorSettingsView::scheduleRefresh() {
@@ -437,19 +383,15 @@ void PointerLocatorSettingsView::refresh() {
   shortcutRow_->setVisible(shortcut);
   const PointerShortcut stored = PointerShortcut::fromStorage(store_->shortcutStorage())
                                      .value_or(PointerShortcut::defaultShortcut());
-  shortcutButton_->setText(recording_ ? qs(L("Press keys…")) : qs(stored.displayString));
-  QPalette buttonColors = QApplication::palette();
-  if (recording_) {
-    buttonColors.setColor(QPalette::Button, style::accent(buttonColors));
-    buttonColors.setColor(QPalette::ButtonText, Qt::white);
-  }
-  shortcutButton_->setPalette(buttonColors);
-  recordErrorLabel_->setText(qs(recordError_.value_or("")));
-  recordErrorNote_->setVisible(recordError_.has_value());
-  hint_->setText(recording_ ? qs(L("Press the new key combination. Esc to cancel."))
-                            : qs(L("Click the shortcut to change it.")));
-  hint_->setVisible(!recordError_);
-  takenWarning_->setVisible(!recordError_ && locator_ && !locator_->shortcutRegistered());
+  shortcutButton_->setShortcut(stored.displayString);
+  const bool recording = shortcutButton_->isRecording();
+  const auto& recordError = shortcutButton_->recording().error();
+  recordErrorLabel_->setText(qs(recordError.value_or("")));
+  recordErrorNote_->setVisible(recordError.has_value());
+  hint_->setText(recording ? qs(L("Press the new key combination. Esc to cancel."))
+                           : qs(L("Click the shortcut to change it.")));
+  hint_->setVisible(!recordError);
+  takenWarning_->setVisible(!recordError && locator_ && !locator_->shortcutRegistered());
 
   modifierRow_->setVisible(!shortcut);
   showComboValue(modifier_, store_->modifier());
@@ -476,14 +418,14 @@ void PointerLocatorSettingsView::refresh() {
 }
 
 FeaturePaneEntry pointerLocatorPane(std::shared_ptr<PointerLocator> locator,
+                                    std::shared_ptr<OwnHotKeys> ownHotKeys,
                                     KeyEventTranslator translator) {
   return FeaturePaneEntry{
       "pointer", "Pointer Locator", "cursorarrow.rays",
-      [locator, translator](const SettingsPaneContext& context) -> QWidget* {
+      [locator, ownHotKeys, translator](const SettingsPaneContext& context) -> QWidget* {
         return new PointerLocatorSettingsView(
-            context.platform, locator,
-            context.featureSwitch(prefs::pointerLocatorEnabled.name), context.openPermissions,
-            translator);
+            context.platform, locator, context.featureSwitch(prefs::pointerLocatorEnabled.name),
+            context.openPermissions, ownHotKeys, translator);
       }};
 }
 

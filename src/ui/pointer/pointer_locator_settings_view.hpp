@@ -16,42 +16,46 @@
 #include "ui/settings/form_widgets.hpp"
 #include "ui/settings/key_event_translation.hpp"
 #include "ui/settings/settings_panes.hpp"
+#include "ui/settings/shortcut_recorder.hpp"
 
 namespace tavorin::ui {
 
 // The Pointer Locator pane: the feature's switch; how the highlight is asked for (a tap of a
 // modifier key, or a shortcut the user records here); how it looks; and a button to try it. It
-// edits the preferences through a `PointerSettingsStore` and asks the locator only to hold its
-// shortcut back while a new one is recorded, whether the shortcut could be registered, and for a
-// test highlight.
+// edits the preferences through a `PointerSettingsStore` and asks the locator only whether the
+// shortcut could be registered, and for a test highlight. While a shortcut is recorded the
+// program's own hot keys (`ownHotKeys`) are held back; a combination another program holds is
+// refused.
 class PointerLocatorSettingsView final : public FormPage {
  public:
   static constexpr Seconds trustRefreshInterval = 1.5;
-  static constexpr int escapeKeyCode = 53;
 
   PointerLocatorSettingsView(Platform& platform, std::shared_ptr<PointerLocator> locator,
                              Binding<bool> enabled, std::function<void()> openPermissions,
+                             std::shared_ptr<OwnHotKeys> ownHotKeys = nullptr,
                              KeyEventTranslator translator = KeyEventTranslator(),
                              QWidget* parent = nullptr);
   ~PointerLocatorSettingsView() override;
 
   PointerSettingsStore& store() const { return *store_; }
-  bool isRecording() const { return recording_; }
-  const std::optional<std::string>& recordError() const { return recordError_; }
+  bool isRecording() const { return shortcutButton_->isRecording(); }
+  const std::optional<std::string>& recordError() const {
+    return shortcutButton_->recording().error();
+  }
   bool trusted() const { return trusted_; }
 
   // The shortcut button's action: stops recording while recording, else starts.
   void toggleRecording();
   // A key pressed while recording. Escape stops; a valid combination is stored; one without a
-  // modifier shows why and recording goes on.
-  void recordKeyDown(const KeyEvent& event);
+  // modifier, or one another program holds, shows why and recording goes on.
+  void recordKeyDown(const KeyEvent& event) { shortcutButton_->recordKeyDown(event); }
   // What choosing `color` in the colour panel does: six upper-case hex digits, no opacity.
   void pickColor(const QColor& color);
 
   ToggleSwitch* enabledSwitch() const { return enabledSwitch_; }
   QComboBox* triggerPicker() const { return trigger_; }
   QWidget* shortcutRow() const { return shortcutRow_; }
-  QPushButton* shortcutButton() const { return shortcutButton_; }
+  ShortcutRecorder* shortcutButton() const { return shortcutButton_; }
   QWidget* recordErrorNote() const { return recordErrorNote_; }
   QLabel* recordErrorLabel() const { return recordErrorLabel_; }
   QLabel* hintLabel() const { return hint_; }
@@ -76,8 +80,7 @@ class PointerLocatorSettingsView final : public FormPage {
   void buildSwitchSection();
   void buildTriggerSection();
   void buildAppearanceSection();
-  void startRecording();
-  void stopRecording();
+  RecordVerdict record(const KeyEvent& event);
   void refresh();
   void scheduleRefresh();
   void readTrust();
@@ -86,12 +89,9 @@ class PointerLocatorSettingsView final : public FormPage {
   std::shared_ptr<PointerLocator> locator_;
   Binding<bool> enabled_;
   std::function<void()> openPermissions_;
+  std::shared_ptr<OwnHotKeys> ownHotKeys_;
   KeyEventTranslator translator_;
   std::shared_ptr<PointerSettingsStore> store_;
-  bool recording_ = false;
-  std::optional<std::string> recordError_;
-  // The application-wide key filter while recording.
-  QPointer<QObject> recordMonitor_;
   bool trusted_ = true;
   Timer trustTimer_;
   bool refreshPending_ = false;
@@ -102,7 +102,7 @@ class PointerLocatorSettingsView final : public FormPage {
   ToggleSwitch* enabledSwitch_ = nullptr;
   QComboBox* trigger_ = nullptr;
   QWidget* shortcutRow_ = nullptr;
-  QPushButton* shortcutButton_ = nullptr;
+  ShortcutRecorder* shortcutButton_ = nullptr;
   QWidget* recordErrorNote_ = nullptr;
   QLabel* recordErrorLabel_ = nullptr;
   QLabel* hint_ = nullptr;
@@ -128,6 +128,7 @@ class PointerLocatorSettingsView final : public FormPage {
 // The Pointer Locator's pane for the settings window, handed the feature's switch and the way to
 // the Permissions pane when it is shown.
 FeaturePaneEntry pointerLocatorPane(std::shared_ptr<PointerLocator> locator,
+                                    std::shared_ptr<OwnHotKeys> ownHotKeys,
                                     KeyEventTranslator translator = KeyEventTranslator());
 
 }  // namespace tavorin::ui
