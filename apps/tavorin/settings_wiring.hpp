@@ -6,6 +6,7 @@
 
 #include "app/app_delegate.hpp"
 #include "app/desktop_entries.hpp"
+#include "feature_panes.hpp"
 #include "platform/build_info.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/x11_desktop_checks.hpp"
@@ -27,8 +28,10 @@ inline DesktopServicesState checkX11DesktopServices(qt::QtDesktop& desktop) {
 // feature panes show their titles until their settings views join the window.
 inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
     Platform& platform, std::shared_ptr<FolderPreviewRegistration> registration,
-    std::shared_ptr<LoginItem> loginItem, std::shared_ptr<std::weak_ptr<AppDelegate>> delegate) {
-  return [&platform, registration, loginItem, delegate]() -> std::shared_ptr<SettingsWindow> {
+    std::shared_ptr<LoginItem> loginItem, std::shared_ptr<std::weak_ptr<AppDelegate>> delegate,
+    FeaturePaneParts featureParts) {
+  return [&platform, registration, loginItem, delegate,
+          featureParts]() -> std::shared_ptr<SettingsWindow> {
     ui::SettingsServices services;
     services.features = {false, true, true, false};
     if (registration) {
@@ -49,10 +52,8 @@ inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
                    return ui::makeTitleOnlyPage(ui::qs(L(titleKey)));
                  }});
     };
-    titleOnly("cutpaste", "Cut & Paste", "scissors");
     titleOnly("tiling", "Window Layout", "rectangle.split.3x1");
-    titleOnly("pointer", "Pointer Locator", "cursorarrow.rays");
-    titleOnly("smartdock", "Smart Dock Hiding", "dock.rectangle");
+    addCutPastePointerAndDockPanes(panes, featureParts);
     return ui::SettingsWindowController::create(platform, std::move(services), std::move(panes));
   };
 }

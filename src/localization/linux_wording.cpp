@@ -312,6 +312,19 @@ constexpr DesktopWordingEntry kLinux[] = {
         "オーバーレイを半透明にします。ない場合は不透明で描かれます。picom や xcompmgr などを実行するか、ウインドウマネージャのコンポジットを有効にしてください。",
         "让叠加层半透明；没有它时叠加层以不透明方式绘制。请运行 picom 或 xcompmgr 等，或开启窗口管理器的合成功能。",
         "오버레이를 반투명하게 합니다. 없으면 불투명하게 그려집니다. picom이나 xcompmgr 등을 실행하거나 창 관리자의 컴포지팅을 켜세요."}},
+    {"This shortcut is used by another app or by macOS. Pick a different one.", {
+        "This shortcut is used by another program or by the desktop. Pick a different one.",
+        "Bu kısayolu başka bir program ya da masaüstü kullanıyor. Başka bir kısayol seç.",
+        "Dieser Kurzbefehl wird von einem anderen Programm oder vom Desktop verwendet. Wähle einen anderen.",
+        "Ce raccourci est utilisé par un autre programme ou par le bureau. Choisissez-en un autre.",
+        "Otro programa o el escritorio ya usa este atajo. Elige otro.",
+        "Questa abbreviazione è usata da un altro programma o dal desktop. Scegline un'altra.",
+        "Este atalho é usado por outro programa ou pela área de trabalho. Escolha outro.",
+        "Deze toetscombinatie wordt door een ander programma of door de desktop gebruikt. Kies een andere.",
+        "Это сочетание клавиш используется другой программой или рабочим столом. Выберите другое.",
+        "このショートカットはほかのプログラムまたはデスクトップで使用されています。別のショートカットを選んでください。",
+        "此快捷键已被其他程序或桌面使用。请另选一个。",
+        "이 단축키는 다른 프로그램이나 데스크톱에서 사용 중입니다. 다른 단축키를 선택하세요."}},
 };
 // clang-format on
 

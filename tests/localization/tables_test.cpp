@@ -105,7 +105,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
   };
   const std::vector<Expected> expected{
       {Group::app, 59, {{"tr", 60}}},
-      {Group::cutPaste, 30, {}},
+      {Group::cutPaste, 31, {}},
       {Group::folderPreview, 17, {}},
       {Group::pointer, 27, {}},
       {Group::tiling, 57, {{"de", 59}, {"tr", 60}}},
@@ -127,7 +127,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
 
 TEST(TablesTest, MergingJoinsAllGroupsOfOneLanguage) {
   for (const auto code : Tables::languages) {
-    const std::size_t expected = code == "de" ? 207 : code == "tr" ? 209 : 205;
+    const std::size_t expected = code == "de" ? 208 : code == "tr" ? 210 : 206;
     EXPECT_EQ(Tables::merged(code).size(), expected) << code;
   }
   EXPECT_TRUE(Tables::merged("en").empty());

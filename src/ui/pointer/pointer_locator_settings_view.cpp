@@ -11,6 +11,7 @@
 #include "localization/localizer.hpp"
 #include "pointer/core/pointer_locator_settings.hpp"
 #include "preferences/preference_keys.hpp"
+#include "ui/settings/pane_rows.hpp"
 #include "ui/settings/settings_style.hpp"
 
 namespace tavorin::ui {
@@ -73,20 +74,6 @@ class ColorWell final : public QPushButton {
  private:
   QColor color_;
 };
-
-// A symbol and a text beside it, for warnings and errors.
-QWidget* makeSymbolNote(std::string_view symbol, const QColor& symbolColor, const QString& text,
-                        const QColor& textColor, const QFont& font, QLabel** label = nullptr) {
-  auto* note = new QWidget;
-  auto* layout = new QHBoxLayout(note);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  layout->addWidget(makeSymbolLabel(symbol, symbolColor, 14), 0, Qt::AlignTop);
-  auto* shown = makeTextLabel(text, font, textColor, true);
-  layout->addWidget(shown, 1);
-  if (label != nullptr) *label = shown;
-  return note;
-}
 
 QColor colorOf(const std::string& hex) {
   const SRGBColor color = SRGBColor::fromHex(hex).value_or(SRGBColor::systemOrange());
@@ -261,34 +248,8 @@ void PointerLocatorSettingsView::buildAppearanceSection() {
   });
   section->addRow(makeLabeledRow(qs(L("Color")), well));
 
-  auto makeSlider = [](Range range, double step) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, stepsIn(range, step));
-    slider->setSingleStep(1);
-    slider->setPageStep(1);
-    slider->setMinimumWidth(200);
-    return slider;
-  };
-  auto makeValueLabel = [] {
-    auto* label = makeSecondaryLabel({}, QApplication::font());
-    label->setWordWrap(false);
-    label->setFixedWidth(valueLabelWidth);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-  };
-  auto makeSliderRow = [](const QString& title, QSlider* slider, QLabel* value) {
-    auto* controls = new QWidget;
-    auto* layout = new QHBoxLayout(controls);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(slider, 1);
-    layout->addWidget(value);
-    auto* titleLabel = makeTextLabel(title, QApplication::font(),
-                                     QApplication::palette().color(QPalette::Text), false);
-    auto* row = makeRow(titleLabel, nullptr);
-    static_cast<QHBoxLayout*>(row->layout())->addWidget(controls, 2);
-    return row;
-  };
+  auto makeSlider = [](Range range, double step) { return makeStepSlider(stepsIn(range, step)); };
+  auto makeValueLabel = [] { return makeSliderValueLabel(valueLabelWidth); };
 
   const Range sizeRange = PointerLocatorSettings::sizeRange;
   size_ = makeSlider(sizeRange, sizeStep);
