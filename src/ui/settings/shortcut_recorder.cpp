@@ -1,6 +1,7 @@
 #include "ui/settings/shortcut_recorder.hpp"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 
 #include "localization/key_notation.hpp"
@@ -52,9 +53,9 @@ ShortcutRecorder::ShortcutRecorder(std::shared_ptr<OwnHotKeys> ownHotKeys,
     : QPushButton(parent), translator_(translator), recording_(std::move(ownHotKeys)) {
   setMinimumWidth(recorderMinimumWidth);
   setFocusPolicy(Qt::TabFocus);
-  QFont font = QApplication::font();
-  font.setStyleHint(QFont::Monospace);
-  font.setFamilies({"DejaVu Sans Mono", "monospace"});
+  // Monospaced, so that the keys of a combination line up as the user reads them.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSizeF(QApplication::font().pointSizeF());
   font.setWeight(QFont::Medium);
   setFont(font);
   recording_.validate = [this](const KeyEvent& event) {
