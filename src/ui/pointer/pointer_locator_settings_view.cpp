@@ -314,9 +314,18 @@ RecordVerdict PointerLocatorSettingsView::record(const KeyEvent& event) {
   }
   const auto& shortcut = std::get<PointerShortcut>(recorded);
   // Stored, a combination someone else holds would only give a shortcut that never works.
-  if (platform_.hotKeys != nullptr &&
-      isHotKeyHeldElsewhere(*platform_.hotKeys, shortcut.keyCode, shortcut.carbonModifiers)) {
-    return RecordVerdict::refuse(heldElsewhereMessage());
+  if (platform_.hotKeys != nullptr) {
+    auto taken = [&] {
+      return isHotKeyHeldElsewhere(*platform_.hotKeys, shortcut.keyCode, shortcut.carbonModifiers);
+    };
+    if (taken()) return RecordVerdict::refuse(heldElsewhereMessage());
+    // Another feature's key (the locator's own current shortcut may be recorded again).
+    const auto current = PointerShortcut::fromStorage(store_->shortcutStorage());
+    const bool same = current && current->keyCode == shortcut.keyCode &&
+                      current->carbonModifiers == shortcut.carbonModifiers;
+    if (!same && ownHotKeys_ && ownHotKeys_->takenWithOwnHotKeys(taken)) {
+      return RecordVerdict::refuse(usedByTavorinMessage());
+    }
   }
   // Stored while the hot keys are held back; when recording ends the locator registers the new
   // one.

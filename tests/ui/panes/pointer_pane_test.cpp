@@ -87,6 +87,31 @@ TEST_F(PointerPaneTest, RecordingRefusesWhatCannotWorkAndStoresTheRest) {
   EXPECT_TRUE(desktop.hotKeys.press(keyL, hotKeyModifiers::control | hotKeyModifiers::option));
 }
 
+TEST_F(PointerPaneTest, AnotherFeaturesKeyIsRefusedAndTheOwnShortcutCanBeRecordedAgain) {
+  // Another feature of the program with ⌘K while its keys are not held back.
+  HotKeyRef other = 0;
+  own->add([this, &other](bool suspended) {
+    if (suspended) {
+      desktop.hotKeys.unregisterHotKey(std::exchange(other, 0));
+    } else if (other == 0) {
+      other = desktop.hotKeys.registerHotKey(keyK, hotKeyModifiers::command, {1, 1}).ref;
+    }
+  });
+  own->hold();
+  own->release();
+  ASSERT_NE(other, 0U);
+  view->toggleRecording();
+  view->recordKeyDown(keyDown(keyK, command, "k"));
+  EXPECT_TRUE(view->isRecording());
+  EXPECT_EQ(view->recordError(),
+            "Tavorin already uses this shortcut for something else. Pick a different one.");
+  EXPECT_EQ(other, 0U) << "held back while recording";
+  view->recordKeyDown(keyDown(35, control | option, "p"));
+  EXPECT_FALSE(view->isRecording());
+  EXPECT_EQ(storedShortcut(), "⌃⌥P");
+  EXPECT_NE(other, 0U);
+}
+
 TEST_F(PointerPaneTest, EscapeKeepsTheShortcutAndAnFKeyWorksAlone) {
   view->toggleRecording();
   view->recordKeyDown(keyDown(keyEscape, control));
