@@ -110,6 +110,11 @@ void ShortcutRecorder::stopRecording() {
   recording_.stop();
 }
 
+void ShortcutRecorder::hideEvent(QHideEvent* event) {
+  QPushButton::hideEvent(event);
+  stopRecording();
+}
+
 void ShortcutRecorder::recordKeyDown(const KeyEvent& event) {
   recording_.keyDown(event);
 }

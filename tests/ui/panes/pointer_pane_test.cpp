@@ -127,7 +127,18 @@ TEST_F(PointerPaneTest, EscapeKeepsTheShortcutAndAnFKeyWorksAlone) {
   EXPECT_EQ(storedShortcut(), "F6");
 }
 
-TEST_F(PointerPaneTest, ClosingThePaneWhileRecordingGivesTheHotKeyBack) {
+TEST_F(PointerPaneTest, HidingOrClosingThePaneWhileRecordingGivesKeyboardAndHotKeyBack) {
+  view->toggleRecording();
+  ASSERT_TRUE(own->isSuspended());
+  // A window closed by its title bar is only hidden: a recorder left recording would keep the
+  // keyboard of the whole desktop.
+  controller->window()->hide();
+  settle();
+  EXPECT_FALSE(view->isRecording());
+  EXPECT_FALSE(own->isSuspended());
+
+  show("pointer");
+  view = content<PointerLocatorSettingsView>();
   view->toggleRecording();
   ASSERT_TRUE(own->isSuspended());
   controller.reset();
