@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <algorithm>
 
 #include "ui/settings/form_widgets.hpp"
 #include "ui/settings/settings_style.hpp"
@@ -38,18 +39,27 @@ QLabel* makeSliderValueLabel(int width) {
   return label;
 }
 
-QWidget* makeSliderRow(const QString& title, QSlider* slider, QLabel* value) {
+QWidget* makeSliderRow(const QString& title, QSlider* slider, QLabel* value, QLabel** titleLabel) {
   auto* controls = new QWidget;
   auto* layout = new QHBoxLayout(controls);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(10);
   layout->addWidget(slider, 1);
   layout->addWidget(value);
-  auto* titleLabel = makeTextLabel(title, QApplication::font(),
+  auto* shownTitle = makeTextLabel(title, QApplication::font(),
                                    QApplication::palette().color(QPalette::Text), false);
-  auto* row = makeRow(titleLabel, nullptr);
+  if (titleLabel != nullptr) *titleLabel = shownTitle;
+  auto* row = makeRow(shownTitle, nullptr);
   static_cast<QHBoxLayout*>(row->layout())->addWidget(controls, 2);
   return row;
+}
+
+void alignTitles(std::initializer_list<QLabel*> labels) {
+  int widest = 0;
+  for (QLabel* label : labels)
+    widest = std::max(widest, label->sizeHint().width());
+  for (QLabel* label : labels)
+    label->setFixedWidth(widest);
 }
 
 }  // namespace tavorin::ui

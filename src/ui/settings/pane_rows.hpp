@@ -18,7 +18,11 @@ QWidget* makeSymbolNote(std::string_view symbol, const QColor& symbolColor, cons
 QSlider* makeStepSlider(int steps);
 // The value shown beside a slider: secondary colour, right-aligned, a fixed width.
 QLabel* makeSliderValueLabel(int width);
-// A titled row with the slider and its value at the trailing side.
-QWidget* makeSliderRow(const QString& title, QSlider* slider, QLabel* value);
+// A titled row with the slider and its value at the trailing side. `titleLabel` receives the
+// title's label, so that the rows of one group can give their titles one width.
+QWidget* makeSliderRow(const QString& title, QSlider* slider, QLabel* value,
+                       QLabel** titleLabel = nullptr);
+// Gives the labels the width of the widest, so that the sliders beside them line up.
+void alignTitles(std::initializer_list<QLabel*> labels);
 
 }  // namespace tavorin::ui

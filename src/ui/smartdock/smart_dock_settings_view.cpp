@@ -94,6 +94,9 @@ void SmartDockSettingsView::buildSwitchSection() {
 void SmartDockSettingsView::buildBehaviorSection() {
   const QFont callout = style::callout(QApplication::font());
   FormSection* section = addSection(qs(L("Behavior")));
+  QLabel* distanceTitle = nullptr;
+  QLabel* hideTitle = nullptr;
+  QLabel* showTitle = nullptr;
 
   const auto distanceRange = SmartDockSettings::distanceRange;
   distance_ = makeStepSlider(static_cast<int>(distanceRange.upperBound - distanceRange.lowerBound));
@@ -101,7 +104,7 @@ void SmartDockSettingsView::buildBehaviorSection() {
   QObject::connect(distance_, &QSlider::valueChanged, this,
                    [this](int value) { store_->setDistance(value); });
   section->addRow(makeRowWithNotes(
-      makeSliderRow(qs(L("Sensitivity")), distance_, distanceLabel_),
+      makeSliderRow(qs(L("Sensitivity")), distance_, distanceLabel_, &distanceTitle),
       {makeSecondaryLabel(qs(L("How close a window may get to the Dock before it counts as "
                                "touching. 0 = only when it actually overlaps the Dock.")),
                           callout)}));
@@ -111,18 +114,20 @@ void SmartDockSettingsView::buildBehaviorSection() {
   hideDelayLabel_ = makeSliderValueLabel(valueLabelWidth);
   QObject::connect(hideDelay_, &QSlider::valueChanged, this,
                    [this](int step) { store_->setHideDelay(step * delayStep); });
-  section->addRow(makeSliderRow(qs(L("Hide delay")), hideDelay_, hideDelayLabel_));
+  section->addRow(makeSliderRow(qs(L("Hide delay")), hideDelay_, hideDelayLabel_, &hideTitle));
 
   showDelay_ = makeStepSlider(delaySteps);
   showDelayLabel_ = makeSliderValueLabel(valueLabelWidth);
   QObject::connect(showDelay_, &QSlider::valueChanged, this,
                    [this](int step) { store_->setShowDelay(step * delayStep); });
   section->addRow(makeRowWithNotes(
-      makeSliderRow(qs(L("Show delay")), showDelay_, showDelayLabel_),
+      makeSliderRow(qs(L("Show delay")), showDelay_, showDelayLabel_, &showTitle),
       {makeSecondaryLabel(
           qs(L("Hide delay: how long a window must touch the Dock before it hides. Show delay: "
                "how long the Dock waits after the last window moves away.")),
           callout)}));
+
+  alignTitles({distanceTitle, hideTitle, showTitle});
 
   restore_ = new QPushButton(qs(L("Restore defaults")));
   QObject::connect(restore_, &QPushButton::clicked, this, [this] { store_->restoreDefaults(); });
