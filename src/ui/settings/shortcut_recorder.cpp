@@ -72,6 +72,12 @@ ShortcutRecorder::ShortcutRecorder(std::shared_ptr<OwnHotKeys> ownHotKeys,
     showState();
     if (onChange) onChange();
   };
+  // Another program brought to the front by a click: the keys typed there are not meant for
+  // the recorder.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                   [this](Qt::ApplicationState state) {
+                     if (state != Qt::ApplicationActive) stopRecording();
+                   });
   QObject::connect(this, &QPushButton::clicked, this, [this] {
     if (isRecording()) {
       stopRecording();
