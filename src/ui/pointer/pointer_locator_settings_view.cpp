@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "localization/key_notation.hpp"
 #include "localization/localizer.hpp"
 #include "pointer/core/pointer_locator_settings.hpp"
 #include "preferences/preference_keys.hpp"
@@ -192,7 +193,7 @@ void PointerLocatorSettingsView::buildTriggerSection() {
   modifier_ = new QComboBox;
   std::vector<std::pair<std::string, std::string>> keys;
   for (auto key : allModifierKeys)
-    keys.emplace_back(std::string(displayName(key)), std::string(rawValue(key)));
+    keys.emplace_back(keyWordsInText(displayName(key)), std::string(rawValue(key)));
   fillComboBox(modifier_, keys);
   QObject::connect(modifier_, &QComboBox::activated, this, [this](int index) {
     store_->setModifier(modifier_->itemData(index).toString().toStdString());

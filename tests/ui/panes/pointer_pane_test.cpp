@@ -163,6 +163,8 @@ TEST_F(PointerPaneTest, DrawnInEnglishAndGerman) {
     desktop.advance(PointerLocatorSettingsView::trustRefreshInterval);
     saveScreenshot(std::string("pointer-double-tap-") + code);
     EXPECT_TRUE(view->permissionWarning()->isVisibleTo(view));
+    // The keys by the names of this desktop.
+    EXPECT_EQ(view->modifierPicker()->itemText(0).toStdString(), "Ctrl");
     desktop.permissions.grantAll();
     view->store().setTrigger("shortcut");
   }
