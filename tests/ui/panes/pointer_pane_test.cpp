@@ -147,6 +147,37 @@ TEST_F(PointerPaneTest, HidingOrClosingThePaneWhileRecordingGivesKeyboardAndHotK
   EXPECT_FALSE(locator->hotKeySuspended());
 }
 
+TEST_F(PointerPaneTest, TriggerShowsItsRowsAndRestoreDefaultsResetsOnlyTheLook) {
+  struct Case {
+    const char* trigger;
+    bool shortcut, modifier, speed;
+  };
+  for (const Case& c : {Case{"shortcut", true, false, false}, Case{"singleTap", false, true, false},
+                        Case{"doubleTap", false, true, true}}) {
+    view->triggerPicker()->activated(view->triggerPicker()->findData(c.trigger));
+    settle();
+    EXPECT_EQ(desktop.standardDefaults.getString(prefs::pointerTrigger.name), c.trigger);
+    EXPECT_EQ(view->shortcutRow()->isVisibleTo(view), c.shortcut) << c.trigger;
+    EXPECT_EQ(view->modifierRow()->isVisibleTo(view), c.modifier) << c.trigger;
+    EXPECT_EQ(view->speedRow()->isVisibleTo(view), c.speed) << c.trigger;
+  }
+
+  view->pickColor(QColor(255, 0, 0));
+  EXPECT_EQ(desktop.standardDefaults.getString(prefs::pointerColor.name), "#FF0000");
+  view->sizeSlider()->setValue(view->sizeSlider()->maximum());
+  view->stylePicker()->activate(2);
+  EXPECT_EQ(desktop.standardDefaults.getDouble(prefs::pointerSize.name), 250);
+  view->speedPicker()->activate(0);
+  view->restoreButton()->click();
+  settle();
+  EXPECT_EQ(view->store().colorHex(), "#FF9F0A");
+  EXPECT_EQ(view->store().size(), 90);
+  EXPECT_EQ(view->store().style(), "shrink");
+  EXPECT_EQ(view->store().trigger(), "doubleTap") << "how the highlight is asked for stays";
+  EXPECT_EQ(view->store().speed(), "fast");
+  EXPECT_EQ(view->sizeLabel()->text().toStdString(), "90 pt");
+}
+
 TEST_F(PointerPaneTest, DrawnInEnglishAndGerman) {
   for (const char* code : {"en", "de"}) {
     localizer->setPreference(code);
