@@ -185,8 +185,8 @@ static int run(int argc, char** argv) {
   parts.features.tiling = std::make_shared<TilingFeatureAdapter>(tiling);
   auto pointer = PointerLocator::create(desktop.platform());
   parts.features.pointer = std::make_shared<PointerFeatureAdapter>(pointer);
-  parts.features.smartDock =
-      std::make_shared<SmartDockFeatureAdapter>(SmartDock::create(desktop.platform()));
+  auto smartDock = SmartDock::create(desktop.platform());
+  parts.features.smartDock = std::make_shared<SmartDockFeatureAdapter>(smartDock);
   // The folder previewer is offered to the file managers found on the machine, each through
   // its own mechanism (see FolderPreviewRegistration).
   const auto registration = std::make_shared<FolderPreviewRegistration>(
@@ -201,9 +201,7 @@ static int run(int argc, char** argv) {
       desktop.platform(), registration,
       std::make_shared<LoginItem>(xdgConfigHome(process) / "autostart",
                                   QCoreApplication::applicationFilePath().toStdString()),
-      shell, tiling,
-      ui::KeyEventTranslator(desktop.x11() ? &desktop.x11()->keyboard() : nullptr,
-                             desktop.platform().keyboardLayout));
+      shell, makeFeaturePaneParts(desktop, tiling, pointer, parts.features.cutPaste, smartDock));
   auto delegate = AppDelegate::install(desktop.platform(), std::move(parts));
   *shell = delegate;
   // Scripts' commands, and the request of a second start.

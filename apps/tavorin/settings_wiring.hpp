@@ -6,6 +6,7 @@
 
 #include "app/app_delegate.hpp"
 #include "app/desktop_entries.hpp"
+#include "feature_panes.hpp"
 #include "platform/build_info.hpp"
 #include "platform/x11/qt/qt_desktop.hpp"
 #include "platform/x11/x11_desktop_checks.hpp"
@@ -24,14 +25,13 @@ inline DesktopServicesState checkX11DesktopServices(qt::QtDesktop& desktop) {
           x11::hasCompositingManager(x11->connection())};
 }
 
-// The settings window of the tray program, made the first time something opens it. The
-// feature panes show their titles until their settings views join the window.
+// The settings window of the tray program, made the first time something opens it.
 inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
     Platform& platform, std::shared_ptr<FolderPreviewRegistration> registration,
     std::shared_ptr<LoginItem> loginItem, std::shared_ptr<std::weak_ptr<AppDelegate>> delegate,
-    std::shared_ptr<TilingManager> tiling, ui::KeyEventTranslator keys) {
-  return [&platform, registration, loginItem, delegate, tiling,
-          keys]() -> std::shared_ptr<SettingsWindow> {
+    FeaturePaneParts featureParts) {
+  return [&platform, registration, loginItem, delegate,
+          featureParts]() -> std::shared_ptr<SettingsWindow> {
     ui::SettingsServices services;
     services.features = {false, true, true, false};
     if (registration) {
@@ -66,20 +66,9 @@ inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
     services.shortVersion = std::string(build::version);
 
     ui::SettingsPaneRegistry panes;
-    auto titleOnly = [&panes](const char* id, const char* titleKey, const char* symbol) {
-      panes.add({id, titleKey, symbol, [titleKey](const ui::SettingsPaneContext&) -> QWidget* {
-                   return ui::makeTitleOnlyPage(ui::qs(L(titleKey)));
-                 }});
-    };
-    titleOnly("cutpaste", "Cut & Paste", "scissors");
-    // Every feature's hot keys are held back while a shortcut is recorded in any pane.
-    auto ownHotKeys = std::make_shared<OwnHotKeys>();
-    ownHotKeys->add([weak = std::weak_ptr<TilingManager>(tiling)](bool suspended) {
-      if (auto manager = weak.lock()) manager->setHotKeysSuspended(suspended);
-    });
-    panes.add(ui::tilingSettingsPane(tiling, keys, ownHotKeys));
-    titleOnly("pointer", "Pointer Locator", "cursorarrow.rays");
-    titleOnly("smartdock", "Smart Dock Hiding", "dock.rectangle");
+    panes.add(ui::tilingSettingsPane(featureParts.tiling, featureParts.translator,
+                                     featureParts.ownHotKeys));
+    addCutPastePointerAndDockPanes(panes, featureParts);
     return ui::SettingsWindowController::create(platform, std::move(services), std::move(panes));
   };
 }

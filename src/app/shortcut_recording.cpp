@@ -24,6 +24,16 @@ void OwnHotKeys::release() {
     suspend(false);
 }
 
+bool OwnHotKeys::takenWithOwnHotKeys(const std::function<bool()>& isTaken) {
+  if (!isSuspended()) return isTaken();
+  for (const auto& suspend : features_)
+    suspend(false);
+  const bool taken = isTaken();
+  for (const auto& suspend : features_)
+    suspend(true);
+  return taken;
+}
+
 ShortcutRecording::~ShortcutRecording() {
   // Whoever goes away while recording gives the held-back hot keys back.
   if (recording_ && ownHotKeys_) ownHotKeys_->release();
@@ -106,6 +116,10 @@ std::uint32_t hotKeyModifiersOfEventFlags(std::uint64_t flags) {
 
 std::string heldElsewhereMessage() {
   return L("This shortcut is used by another app or by macOS. Pick a different one.");
+}
+
+std::string usedByTavorinMessage() {
+  return L("Tavorin already uses this shortcut for something else. Pick a different one.");
 }
 
 }  // namespace tavorin

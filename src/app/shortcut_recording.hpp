@@ -23,6 +23,10 @@ class OwnHotKeys {
   void hold();
   void release();
   bool isSuspended() const { return holds_ > 0; }
+  // Whether `isTaken` (a probe of one combination) finds it taken once the program's own hot
+  // keys are registered: while they are held back, the probe is run with them given back for a
+  // moment, so that a combination one of Tavorin's features uses is not handed to another.
+  bool takenWithOwnHotKeys(const std::function<bool()>& isTaken);
 
  private:
   std::vector<std::function<void(bool)>> features_;
@@ -97,5 +101,7 @@ bool isHotKeyHeldElsewhere(HotKeys& hotKeys, std::uint32_t keyCode, std::uint32_
 std::uint32_t hotKeyModifiersOfEventFlags(std::uint64_t flags);
 // The message that refuses a combination another program holds.
 std::string heldElsewhereMessage();
+// The message that refuses a combination another feature of Tavorin uses.
+std::string usedByTavorinMessage();
 
 }  // namespace tavorin

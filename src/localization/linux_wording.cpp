@@ -390,6 +390,19 @@ constexpr DesktopWordingEntry kLinux[] = {
         "レイアウト、ゾーンのショートカット、ウインドウ設定を1つのファイルに保存します。復元したり、別のコンピュータに移したりできます。GNOME Tiling Shellのレイアウトファイルも読み込めます。",
         "将你的布局、区域快捷键和窗口设置存储到一个文件中，以便恢复或移到另一台电脑。也可以导入 GNOME Tiling Shell 的布局文件。",
         "레이아웃, 영역 단축키 및 윈도우 설정을 하나의 파일에 저장하여 나중에 복원하거나 다른 컴퓨터로 옮길 수 있습니다. GNOME Tiling Shell의 레이아웃 파일도 가져올 수 있습니다."}},
+    {"This shortcut is used by another app or by macOS. Pick a different one.", {
+        "This shortcut is used by another program or by the desktop. Pick a different one.",
+        "Bu kısayolu başka bir program ya da masaüstü kullanıyor. Başka bir kısayol seç.",
+        "Dieser Kurzbefehl wird von einem anderen Programm oder vom Desktop verwendet. Wähle einen anderen.",
+        "Ce raccourci est utilisé par un autre programme ou par le bureau. Choisissez-en un autre.",
+        "Otro programa o el escritorio ya usa este atajo. Elige otro.",
+        "Questa abbreviazione è usata da un altro programma o dal desktop. Scegline un'altra.",
+        "Este atalho é usado por outro programa ou pela área de trabalho. Escolha outro.",
+        "Deze toetscombinatie wordt door een ander programma of door de desktop gebruikt. Kies een andere.",
+        "Это сочетание клавиш используется другой программой или рабочим столом. Выберите другое.",
+        "このショートカットはほかのプログラムまたはデスクトップで使用されています。別のショートカットを選んでください。",
+        "此快捷键已被其他程序或桌面使用。请另选一个。",
+        "이 단축키는 다른 프로그램이나 데스크톱에서 사용 중입니다. 다른 단축키를 선택하세요."}},
 };
 // clang-format on
 

@@ -117,6 +117,21 @@ TEST_F(ShortcutRecordingTest, EscapeCancelsUnlessModifiersAreHeld) {
   EXPECT_FALSE(own->isSuspended());
 }
 
+TEST_F(ShortcutRecordingTest, OwnCombinationsAreFoundWithTheHotKeysGivenBackForAMoment) {
+  auto probe = [this](std::uint32_t keyCode, std::uint32_t modifiers) {
+    return
+        [this, keyCode, modifiers] { return isHotKeyHeldElsewhere(hotKeys, keyCode, modifiers); };
+  };
+  recording.start();
+  EXPECT_FALSE(probe(kP, controlOption)()) << "held back, the feature's key looks free";
+  EXPECT_TRUE(own->takenWithOwnHotKeys(probe(kP, controlOption)));
+  EXPECT_FALSE(own->takenWithOwnHotKeys(probe(kP, hotKeyModifiers::command)));
+  EXPECT_EQ(feature.ref, 0U) << "held back again afterwards";
+  EXPECT_TRUE(own->isSuspended());
+  recording.stop();
+  EXPECT_TRUE(own->takenWithOwnHotKeys(probe(kP, controlOption))) << "not held back: as it is";
+}
+
 TEST(OwnHotKeysTest, OverlappingHoldsAndLateFeatures) {
   std::vector<bool> calls;
   OwnHotKeys own;

@@ -104,8 +104,8 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
     std::map<std::string_view, std::size_t> exceptions;
   };
   const std::vector<Expected> expected{
-      {Group::app, 59, {{"tr", 60}}},
-      {Group::cutPaste, 30, {}},
+      {Group::app, 60, {{"tr", 61}}},
+      {Group::cutPaste, 31, {}},
       {Group::folderPreview, 17, {}},
       {Group::pointer, 27, {}},
       {Group::tiling, 57, {{"de", 59}, {"tr", 60}}},
@@ -127,7 +127,7 @@ TEST(TablesTest, EveryGroupHasTheElevenLanguagesWithTheirEntryCounts) {
 
 TEST(TablesTest, MergingJoinsAllGroupsOfOneLanguage) {
   for (const auto code : Tables::languages) {
-    const std::size_t expected = code == "de" ? 207 : code == "tr" ? 209 : 205;
+    const std::size_t expected = code == "de" ? 209 : code == "tr" ? 211 : 207;
     EXPECT_EQ(Tables::merged(code).size(), expected) << code;
   }
   EXPECT_TRUE(Tables::merged("en").empty());

@@ -68,6 +68,7 @@ constexpr TranslationEntry tr[] = {
     {"Waiting for permission", "İzin bekleniyor"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Simge gizliyken Ayarlar'a dönmek için Tavorin'i yeniden aç (Launchpad'den ya da Finder'da çift tıklayarak)."},
     {"Window Layout", "Pencere Düzeni"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin bu kısayolu zaten başka bir şey için kullanıyor. Başka bir kısayol seç."},
 };
 
 constexpr TranslationEntry de[] = {
@@ -130,6 +131,7 @@ constexpr TranslationEntry de[] = {
     {"Waiting for permission", "Warten auf Berechtigung"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Solange das Symbol ausgeblendet ist, öffne Tavorin erneut (über Launchpad oder per Doppelklick im Finder), um zu den Einstellungen zu gelangen."},
     {"Window Layout", "Fensterlayout"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin verwendet diesen Kurzbefehl bereits für etwas anderes. Wähle einen anderen."},
 };
 constexpr TranslationEntry fr[] = {
     {"For Folder Preview. System Settings > Privacy & Security > Extensions > Quick Look.", "Pour l'aperçu de dossier : Réglages Système > Confidentialité et sécurité > Extensions > Coup d'œil."},
@@ -191,6 +193,7 @@ constexpr TranslationEntry fr[] = {
     {"Waiting for permission", "En attente d'autorisation"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Tant que l'icône est masquée, rouvrez Tavorin (depuis Launchpad ou d'un double-clic dans le Finder) pour revenir aux réglages."},
     {"Window Layout", "Disposition des fenêtres"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin utilise déjà ce raccourci pour autre chose. Choisissez-en un autre."},
 };
 
 constexpr TranslationEntry es[] = {
@@ -253,6 +256,7 @@ constexpr TranslationEntry es[] = {
     {"Waiting for permission", "Esperando permiso"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Mientras el icono esté oculto, vuelve a abrir Tavorin (desde Launchpad o con doble clic en el Finder) para volver a Ajustes."},
     {"Window Layout", "Distribución de ventanas"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin ya usa este atajo para otra cosa. Elige otro."},
 };
 
 constexpr TranslationEntry it[] = {
@@ -315,6 +319,7 @@ constexpr TranslationEntry it[] = {
     {"Waiting for permission", "In attesa di autorizzazione"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Mentre l'icona è nascosta, riapri Tavorin (da Launchpad o con un doppio clic nel Finder) per tornare alle Impostazioni."},
     {"Window Layout", "Layout finestre"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin usa già questa abbreviazione per qualcos'altro. Scegline un'altra."},
 };
 
 constexpr TranslationEntry ptBR[] = {
@@ -377,6 +382,7 @@ constexpr TranslationEntry ptBR[] = {
     {"Waiting for permission", "Aguardando permissão"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Enquanto o ícone estiver oculto, abra o Tavorin novamente (pelo Launchpad ou com um clique duplo no Finder) para voltar aos Ajustes."},
     {"Window Layout", "Layout de janelas"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "O Tavorin já usa este atalho para outra coisa. Escolha outro."},
 };
 
 constexpr TranslationEntry nl[] = {
@@ -439,6 +445,7 @@ constexpr TranslationEntry nl[] = {
     {"Waiting for permission", "Wacht op toestemming"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Zolang het symbool verborgen is, open je Tavorin opnieuw (via Launchpad of met een dubbelklik in de Finder) om naar Instellingen te gaan."},
     {"Window Layout", "Vensterindeling"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin gebruikt deze toetscombinatie al voor iets anders. Kies een andere."},
 };
 
 constexpr TranslationEntry ru[] = {
@@ -501,6 +508,7 @@ constexpr TranslationEntry ru[] = {
     {"Waiting for permission", "Ожидание разрешения"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "Пока значок скрыт, откройте Tavorin снова (из Launchpad или двойным нажатием в Finder), чтобы вернуться к настройкам."},
     {"Window Layout", "Макеты окон"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin уже использует это сочетание клавиш для другого действия. Выберите другое."},
 };
 
 constexpr TranslationEntry ja[] = {
@@ -563,6 +571,7 @@ constexpr TranslationEntry ja[] = {
     {"Waiting for permission", "許可を待っています"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "アイコンを非表示にしている間は、Tavorinをもう一度開く（LaunchpadまたはFinderでダブルクリック）と設定に戻れます。"},
     {"Window Layout", "ウインドウレイアウト"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin はこのショートカットをすでに別の用途に使っています。別のショートカットを選んでください。"},
 };
 
 constexpr TranslationEntry zhHans[] = {
@@ -625,6 +634,7 @@ constexpr TranslationEntry zhHans[] = {
     {"Waiting for permission", "正在等待权限"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "图标隐藏时，再次打开 Tavorin（通过 Launchpad，或在 Finder 中双击它）即可回到设置。"},
     {"Window Layout", "窗口布局"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin 已将此快捷键用于其他功能。请另选一个。"},
 };
 
 constexpr TranslationEntry ko[] = {
@@ -687,6 +697,7 @@ constexpr TranslationEntry ko[] = {
     {"Waiting for permission", "권한 대기 중"},
     {"While the icon is hidden, open Tavorin again (Launchpad, or double-click it in Finder) to get back to Settings.", "아이콘이 숨겨져 있는 동안 설정으로 돌아가려면 Tavorin을 다시 여세요(Launchpad에서 열거나 Finder에서 이중 클릭)."},
     {"Window Layout", "윈도우 레이아웃"},
+    {"Tavorin already uses this shortcut for something else. Pick a different one.", "Tavorin이 이미 이 단축키를 다른 용도로 사용하고 있습니다. 다른 단축키를 선택하세요."},
 };
 
 // clang-format on

@@ -39,6 +39,7 @@ constexpr TranslationEntry tr[] = {
     {"Get Info", "Bilgi Al"},
     {"Find", "Bul"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Bu kısayol Finder'da %@ komutunun yerini alır; Finder'da o komut artık bu tuşla çalışmaz."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Bu masaüstünde Tavorin'in yönetebileceği bir dosya yöneticisi yok. Buradaki dosya yöneticileri dosyaları kendileri taşır: dosyaları seç, ⌃X tuşlarına bas, sonra hedef klasörde ⌃V tuşlarına bas."},
 };
 
 constexpr TranslationEntry de[] = {
@@ -72,6 +73,7 @@ constexpr TranslationEntry de[] = {
     {"Get Info", "Informationen"},
     {"Find", "Suchen"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Dieser Kurzbefehl ersetzt %@ im Finder; der Befehl funktioniert im Finder dann nicht mehr mit dieser Taste."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Auf diesem Desktop gibt es keinen Dateimanager, den Tavorin steuern kann. Seine Dateimanager bewegen Dateien selbst: Dateien auswählen, ⌃X drücken und dann im Zielordner ⌃V drücken."},
 };
 
 constexpr TranslationEntry fr[] = {
@@ -105,6 +107,7 @@ constexpr TranslationEntry fr[] = {
     {"Get Info", "Lire les informations"},
     {"Find", "Rechercher"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Ce raccourci remplace %@ dans le Finder ; cette commande ne fonctionnera plus avec cette touche dans le Finder."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Ce bureau n'a aucun gestionnaire de fichiers que Tavorin puisse piloter. Ses gestionnaires de fichiers déplacent eux-mêmes les fichiers : sélectionnez-les, appuyez sur ⌃X, puis sur ⌃V dans le dossier de destination."},
 };
 
 
@@ -139,6 +142,7 @@ constexpr TranslationEntry es[] = {
     {"Get Info", "Obtener información"},
     {"Find", "Buscar"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Este atajo sustituye a %@ en el Finder; ese comando ya no funcionará con esta tecla en el Finder."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Este escritorio no tiene ningún gestor de archivos que Tavorin pueda controlar. Sus gestores de archivos mueven los archivos por sí mismos: selecciónalos, pulsa ⌃X y luego ⌃V en la carpeta de destino."},
 };
 
 constexpr TranslationEntry it[] = {
@@ -172,6 +176,7 @@ constexpr TranslationEntry it[] = {
     {"Get Info", "Ottieni informazioni"},
     {"Find", "Trova"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Questa abbreviazione sostituisce %@ nel Finder; con questo tasto quel comando non funzionerà più nel Finder."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Questo desktop non ha alcun file manager che Tavorin possa controllare. I suoi file manager spostano i file da soli: selezionali, premi ⌃X, poi ⌃V nella cartella di destinazione."},
 };
 
 constexpr TranslationEntry ptBR[] = {
@@ -205,6 +210,7 @@ constexpr TranslationEntry ptBR[] = {
     {"Get Info", "Obter Informações"},
     {"Find", "Buscar"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Este atalho substitui %@ no Finder; esse comando não funcionará mais com esta tecla no Finder."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Esta área de trabalho não tem nenhum gerenciador de arquivos que o Tavorin possa controlar. Os gerenciadores de arquivos dela movem os arquivos por conta própria: selecione-os, pressione ⌃X e depois ⌃V na pasta de destino."},
 };
 
 constexpr TranslationEntry nl[] = {
@@ -238,6 +244,7 @@ constexpr TranslationEntry nl[] = {
     {"Get Info", "Toon info"},
     {"Find", "Zoek"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Deze toetscombinatie vervangt %@ in de Finder; dat commando werkt in de Finder dan niet meer met deze toets."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "Deze desktop heeft geen bestandsbeheerder die Tavorin kan besturen. De bestandsbeheerders verplaatsen bestanden zelf: selecteer ze, druk op ⌃X en daarna op ⌃V in de doelmap."},
 };
 
 constexpr TranslationEntry ru[] = {
@@ -271,6 +278,7 @@ constexpr TranslationEntry ru[] = {
     {"Get Info", "Свойства"},
     {"Find", "Найти"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "Это сочетание клавиш заменяет %@ в Finder; эта команда больше не будет срабатывать в Finder от этой клавиши."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "На этом рабочем столе нет файлового менеджера, которым может управлять Tavorin. Его файловые менеджеры сами перемещают файлы: выделите их, нажмите ⌃X, затем ⌃V в нужной папке."},
 };
 
 constexpr TranslationEntry ja[] = {
@@ -304,6 +312,7 @@ constexpr TranslationEntry ja[] = {
     {"Get Info", "情報を見る"},
     {"Find", "検索"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "このショートカットはFinderの%@の代わりになります。Finderではこのキーでそのコマンドを使えなくなります。"},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "このデスクトップには Tavorin が操作できるファイルマネージャがありません。ここのファイルマネージャは自分でファイルを移動します。ファイルを選択して ⌃X を押し、移動先のフォルダで ⌃V を押してください。"},
 };
 
 constexpr TranslationEntry zhHans[] = {
@@ -337,6 +346,7 @@ constexpr TranslationEntry zhHans[] = {
     {"Get Info", "显示简介"},
     {"Find", "查找"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "此快捷键会在 Finder 中取代 %@；在 Finder 中按此键将不再执行该命令。"},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "此桌面没有 Tavorin 能够控制的文件管理器。它的文件管理器可以自行移动文件：选中文件，按 ⌃X，然后在目标文件夹中按 ⌃V。"},
 };
 
 constexpr TranslationEntry ko[] = {
@@ -370,6 +380,7 @@ constexpr TranslationEntry ko[] = {
     {"Get Info", "정보 가져오기"},
     {"Find", "찾기"},
     {"This shortcut replaces %@ in Finder; that command won't work with this key in Finder.", "이 단축키는 Finder의 %@ 명령을 대신합니다. Finder에서 이 키로는 해당 명령을 더 이상 사용할 수 없습니다."},
+    {"This desktop has no file manager that Tavorin can drive. Its file managers move files themselves: select them, press ⌃X, then press ⌃V in the folder where they belong.", "이 데스크톱에는 Tavorin이 제어할 수 있는 파일 관리자가 없습니다. 이곳의 파일 관리자는 직접 파일을 이동합니다. 파일을 선택하고 ⌃X를 누른 다음 대상 폴더에서 ⌃V를 누르세요."},
 };
 
 // clang-format on

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <cmath>
 
+#include "localization/key_notation.hpp"
 #include "localization/localizer.hpp"
 #include "pointer/core/pointer_locator_settings.hpp"
 #include "preferences/preference_keys.hpp"
+#include "ui/settings/pane_rows.hpp"
 #include "ui/settings/settings_style.hpp"
 
 namespace tavorin::ui {
@@ -73,20 +75,6 @@ class ColorWell final : public QPushButton {
  private:
   QColor color_;
 };
-
-// A symbol and a text beside it, for warnings and errors.
-QWidget* makeSymbolNote(std::string_view symbol, const QColor& symbolColor, const QString& text,
-                        const QColor& textColor, const QFont& font, QLabel** label = nullptr) {
-  auto* note = new QWidget;
-  auto* layout = new QHBoxLayout(note);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  layout->addWidget(makeSymbolLabel(symbol, symbolColor, 14), 0, Qt::AlignTop);
-  auto* shown = makeTextLabel(text, font, textColor, true);
-  layout->addWidget(shown, 1);
-  if (label != nullptr) *label = shown;
-  return note;
-}
 
 QColor colorOf(const std::string& hex) {
   const SRGBColor color = SRGBColor::fromHex(hex).value_or(SRGBColor::systemOrange());
@@ -205,7 +193,7 @@ void PointerLocatorSettingsView::buildTriggerSection() {
   modifier_ = new QComboBox;
   std::vector<std::pair<std::string, std::string>> keys;
   for (auto key : allModifierKeys)
-    keys.emplace_back(std::string(displayName(key)), std::string(rawValue(key)));
+    keys.emplace_back(keyWordsInText(displayName(key)), std::string(rawValue(key)));
   fillComboBox(modifier_, keys);
   QObject::connect(modifier_, &QComboBox::activated, this, [this](int index) {
     store_->setModifier(modifier_->itemData(index).toString().toStdString());
@@ -261,34 +249,8 @@ void PointerLocatorSettingsView::buildAppearanceSection() {
   });
   section->addRow(makeLabeledRow(qs(L("Color")), well));
 
-  auto makeSlider = [](Range range, double step) {
-    auto* slider = new QSlider(Qt::Horizontal);
-    slider->setRange(0, stepsIn(range, step));
-    slider->setSingleStep(1);
-    slider->setPageStep(1);
-    slider->setMinimumWidth(200);
-    return slider;
-  };
-  auto makeValueLabel = [] {
-    auto* label = makeSecondaryLabel({}, QApplication::font());
-    label->setWordWrap(false);
-    label->setFixedWidth(valueLabelWidth);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-  };
-  auto makeSliderRow = [](const QString& title, QSlider* slider, QLabel* value) {
-    auto* controls = new QWidget;
-    auto* layout = new QHBoxLayout(controls);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
-    layout->addWidget(slider, 1);
-    layout->addWidget(value);
-    auto* titleLabel = makeTextLabel(title, QApplication::font(),
-                                     QApplication::palette().color(QPalette::Text), false);
-    auto* row = makeRow(titleLabel, nullptr);
-    static_cast<QHBoxLayout*>(row->layout())->addWidget(controls, 2);
-    return row;
-  };
+  auto makeSlider = [](Range range, double step) { return makeStepSlider(stepsIn(range, step)); };
+  auto makeValueLabel = [] { return makeSliderValueLabel(valueLabelWidth); };
 
   const Range sizeRange = PointerLocatorSettings::sizeRange;
   size_ = makeSlider(sizeRange, sizeStep);
@@ -353,9 +315,18 @@ RecordVerdict PointerLocatorSettingsView::record(const KeyEvent& event) {
   }
   const auto& shortcut = std::get<PointerShortcut>(recorded);
   // Stored, a combination someone else holds would only give a shortcut that never works.
-  if (platform_.hotKeys != nullptr &&
-      isHotKeyHeldElsewhere(*platform_.hotKeys, shortcut.keyCode, shortcut.carbonModifiers)) {
-    return RecordVerdict::refuse(heldElsewhereMessage());
+  if (platform_.hotKeys != nullptr) {
+    auto taken = [&] {
+      return isHotKeyHeldElsewhere(*platform_.hotKeys, shortcut.keyCode, shortcut.carbonModifiers);
+    };
+    if (taken()) return RecordVerdict::refuse(heldElsewhereMessage());
+    // Another feature's key (the locator's own current shortcut may be recorded again).
+    const auto current = PointerShortcut::fromStorage(store_->shortcutStorage());
+    const bool same = current && current->keyCode == shortcut.keyCode &&
+                      current->carbonModifiers == shortcut.carbonModifiers;
+    if (!same && ownHotKeys_ && ownHotKeys_->takenWithOwnHotKeys(taken)) {
+      return RecordVerdict::refuse(usedByTavorinMessage());
+    }
   }
   // Stored while the hot keys are held back; when recording ends the locator registers the new
   // one.

@@ -1,6 +1,7 @@
 #include "ui/settings/shortcut_recorder.hpp"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 
 #include "localization/key_notation.hpp"
@@ -52,9 +53,9 @@ ShortcutRecorder::ShortcutRecorder(std::shared_ptr<OwnHotKeys> ownHotKeys,
     : QPushButton(parent), translator_(translator), recording_(std::move(ownHotKeys)) {
   setMinimumWidth(recorderMinimumWidth);
   setFocusPolicy(Qt::TabFocus);
-  QFont font = QApplication::font();
-  font.setStyleHint(QFont::Monospace);
-  font.setFamilies({"DejaVu Sans Mono", "monospace"});
+  // Monospaced, so that the keys of a combination line up as the user reads them.
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSizeF(QApplication::font().pointSizeF());
   font.setWeight(QFont::Medium);
   setFont(font);
   recording_.validate = [this](const KeyEvent& event) {
@@ -71,6 +72,12 @@ ShortcutRecorder::ShortcutRecorder(std::shared_ptr<OwnHotKeys> ownHotKeys,
     showState();
     if (onChange) onChange();
   };
+  // Another program brought to the front by a click: the keys typed there are not meant for
+  // the recorder.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                   [this](Qt::ApplicationState state) {
+                     if (state != Qt::ApplicationActive) stopRecording();
+                   });
   QObject::connect(this, &QPushButton::clicked, this, [this] {
     if (isRecording()) {
       stopRecording();
@@ -107,6 +114,11 @@ void ShortcutRecorder::startRecording() {
 
 void ShortcutRecorder::stopRecording() {
   recording_.stop();
+}
+
+void ShortcutRecorder::hideEvent(QHideEvent* event) {
+  QPushButton::hideEvent(event);
+  stopRecording();
 }
 
 void ShortcutRecorder::recordKeyDown(const KeyEvent& event) {

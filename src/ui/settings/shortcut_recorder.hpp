@@ -47,6 +47,10 @@ class ShortcutRecorder final : public QPushButton {
   // A key press while recording, as the key capture hands it over (tests call it directly).
   void recordKeyDown(const KeyEvent& event);
 
+ protected:
+  // A recorder that is no longer shown lets go of the keyboard: it ends recording.
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void recordingChanged(bool nowRecording);
   void showState();

@@ -251,6 +251,15 @@ QPainterPath questionmarkCircle() {
   return path;
 }
 
+QPainterPath infoCircle() {
+  QPainterPath ring;
+  ring.addEllipse(QPointF(12, 12), 10, 10);
+  QPainterPath path = stroked(ring, 1.8);
+  path.addPath(polyline({{12, 10.5}, {12, 17}}, 2.2));
+  path.addEllipse(QPointF(12, 7.2), 1.3, 1.3);
+  return path;
+}
+
 QPainterPath xmarkOctagonFill() {
   QPolygonF corners;
   for (int corner = 0; corner < 8; ++corner) {
@@ -281,6 +290,7 @@ const std::map<std::string, Glyph>& glyphs() {
       {"xmark.circle.fill", xmarkCircleFill},
       {"exclamationmark.triangle.fill", exclamationmarkTriangleFill},
       {"questionmark.circle", questionmarkCircle},
+      {"info.circle", infoCircle},
       {"xmark.octagon.fill", xmarkOctagonFill},
   };
   return table;
