@@ -33,7 +33,8 @@ inline std::function<std::shared_ptr<SettingsWindow>()> settingsWindowFactory(
   return [&platform, registration, loginItem, delegate,
           featureParts]() -> std::shared_ptr<SettingsWindow> {
     ui::SettingsServices services;
-    services.features = {false, true, true, false};
+    // Cut & Paste has no file manager to drive here; its pane says so.
+    services.features = {false, true, true, true};
     if (registration) {
       services.folderPreviewStatus = [registration] { return registration->current(); };
       services.setFolderPreviewEnabled = [registration](bool on) { registration->setEnabled(on); };
