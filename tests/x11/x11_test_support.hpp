@@ -30,6 +30,40 @@ inline std::string missingDisplayReason() {
   return {};
 }
 
+// Runs a program from PATH to its end; its exit status, or -1 when it could not be started.
+inline int runToEnd(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Override-redirect windows mapped now with exactly that size.
+inline std::size_t overlaysOfSize(Connection& c, int width, int height) {
+  std::size_t found = 0;
+  auto tree =
+      c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence, deadlineIn(2));
+  if (!tree) return 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    auto attributes = c.reply<xcb_get_window_attributes_reply_t>(
+        xcb_get_window_attributes(c.xcb(), children[i]).sequence, deadlineIn(2));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+        attributes->override_redirect == 0) {
+      continue;
+    }
+    auto geometry = c.reply<xcb_get_geometry_reply_t>(
+        xcb_get_geometry(c.xcb(), children[i]).sequence, deadlineIn(2));
+    if (geometry && geometry->width == width && geometry->height == height) ++found;
+  }
+  return found;
+}
+
 // Polls the server until `condition` holds or `seconds` pass, handling events on the way.
 inline bool waitUntil(X11Desktop& desktop, const std::function<bool()>& condition,
                       double seconds = 5.0) {
