@@ -138,7 +138,9 @@ TEST_P(X11TavorinDragProgramTest, AWindowManagerMoveWithTheZoneKeyShowsTheZonesA
 
   program.signal(SIGTERM);
   EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
-  EXPECT_TRUE(x11::testing::syncWithWindowManager(*desktop));
+  // Synthetic key presses make openbox reload its keyboard: the next test finds it in place.
+  // (Not every window manager answers the question this waits for.)
+  x11::testing::syncWithWindowManager(*desktop);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, X11TavorinDragProgramTest,
