@@ -30,13 +30,6 @@ std::string motionName(const ::testing::TestParamInfo<Motion>& info) {
   return info.param == Motion::xtest ? "XTestMotion" : "XdotoolMousemove";
 }
 
-void screenshot(const std::string& name) {
-  const fs::path folder(SCREENSHOT_DIR);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  runToEnd({"import", "-window", "root", (folder / name).string()});
-}
-
 // The tray program as a user drags with it: the window manager's Alt move of another program's
 // window, with Control (the zone key) pressed on the way.
 class X11TavorinDragProgramTest : public ::testing::TestWithParam<Motion> {};
@@ -126,7 +119,7 @@ TEST_P(X11TavorinDragProgramTest, AWindowManagerMoveWithTheZoneKeyShowsTheZonesA
   key("LCTL", true);
   glide(midway, over);
   EXPECT_TRUE(waitUntil(*desktop, previewShown)) << "the zone preview covers the screen";
-  if (GetParam() == Motion::xdotool) screenshot("program_drag_zone_preview.png");
+  if (GetParam() == Motion::xdotool) x11::testing::saveScreenshot("program_drag_zone_preview.png");
 
   button(false);
   key("LCTL", false);
@@ -134,7 +127,7 @@ TEST_P(X11TavorinDragProgramTest, AWindowManagerMoveWithTheZoneKeyShowsTheZonesA
   EXPECT_TRUE(waitUntil(*desktop, [&] { return window->frame() == zones[0]; }))
       << window->frame()->description();
   EXPECT_TRUE(waitUntil(*desktop, [&] { return overlaysOfSize(c, width, height) == 0; }));
-  if (GetParam() == Motion::xdotool) screenshot("program_drag_snapped.png");
+  if (GetParam() == Motion::xdotool) x11::testing::saveScreenshot("program_drag_snapped.png");
 
   program.signal(SIGTERM);
   EXPECT_EQ(program.waitForExit(std::chrono::seconds(20)), 0);
