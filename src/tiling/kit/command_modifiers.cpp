@@ -1,5 +1,6 @@
 #include "tiling/kit/command_modifiers.hpp"
 
+#include "localization/key_notation.hpp"
 #include "localization/localizer.hpp"
 #include "platform/key_names.hpp"
 #include "tiling/kit/hot_key_center.hpp"
@@ -205,9 +206,15 @@ std::vector<std::string> refusedHotKeyTexts(const RefusedHotKeys& refused) {
 
 std::string hotKeyHintLine(CommandModifierSet set) {
   std::string line = L("⌃⌥ arrows: next zone · ⌃⌥⇧ arrows: extend · ⌃⌥T: next layout");
-  replaceAll(line, "⌃⌥⇧ ", hotKeyText(extendModifierBits(set), ""));
-  replaceAll(line, "⌃⌥ ", hotKeyText(commandModifierBits(set), ""));
-  replaceAll(line, "⌃⌥T", hotKeyText(commandModifierBits(set), "T"));
+  // The localizer may have written the keys by name already ("Ctrl+Alt arrows").
+  const std::pair<std::string_view, std::string> keys[] = {
+      {"⌃⌥⇧ ", hotKeyText(extendModifierBits(set), "")},
+      {"⌃⌥ ", hotKeyText(commandModifierBits(set), "")},
+      {"⌃⌥T", hotKeyText(commandModifierBits(set), "T")}};
+  for (const auto& [symbols, text] : keys) {
+    replaceAll(line, symbols, text);
+    replaceAll(line, linuxKeyWordsInText(symbols), text);
+  }
   return line;
 }
 

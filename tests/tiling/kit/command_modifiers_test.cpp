@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "localization/key_notation.hpp"
 #include "platform/sim/sim_desktop.hpp"
 #include "preferences/preference_keys.hpp"
 #include "tiling/kit/tiling_manager.hpp"
@@ -43,6 +44,10 @@ TEST(CommandModifiersTest, EverySetKeepsMoveAndExtendApartAndReadsInLinuxNotatio
     SCOPED_TRACE(std::string(storageName(c.set)));
     EXPECT_EQ(commandModifierSetNamed(storageName(c.set)), c.set);
     EXPECT_EQ(hotKeyHintLine(c.set), c.hint);
+    // Where the localizer itself writes keys by name (the Linux desktop), the same line.
+    setLinuxKeyNotation(true);
+    EXPECT_EQ(hotKeyHintLine(c.set), c.hint);
+    setLinuxKeyNotation(false);
     const auto shortcuts = commandShortcuts(c.set);
     ASSERT_EQ(shortcuts.size(), commandShortcuts().size());
     for (std::size_t i = 0; i < shortcuts.size(); ++i) {
