@@ -8,29 +8,18 @@
 
 #include "platform/hot_keys.hpp"
 #include "platform/key_event.hpp"
+#include "platform/sim/sim_run_loop.hpp"
 #include "x11_test_support.hpp"
 
 namespace tavorin::x11 {
 namespace {
 
+using testing::runToEnd;
 using testing::waitUntil;
 
 constexpr std::uint16_t leftControlKey = 59;
 constexpr std::uint16_t leftShiftKey = 56;
 constexpr std::uint16_t keyA = 0;
-
-// Runs a program from PATH to its end; its exit status, or -1 when it could not be started.
-int run(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (auto& argument : arguments)
-    argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class X11EventMonitorsTest : public ::testing::Test {
  protected:
@@ -135,8 +124,8 @@ TEST_F(X11EventMonitorsTest, RepeatedAndDoubledModifierKeysReportOnlyRealChanges
 }
 
 TEST_F(X11EventMonitorsTest, XdotoolTapsOfTheRightControlKeyReadAsCleanTaps) {
-  const int status = run({"xdotool", "keydown", "Control_R", "keyup", "Control_R", "keydown",
-                          "Control_R", "keyup", "Control_R"});
+  const int status = runToEnd({"xdotool", "keydown", "Control_R", "keyup", "Control_R", "keydown",
+                               "Control_R", "keyup", "Control_R"});
   if (status == -1) GTEST_SKIP() << "xdotool is not installed";
   ASSERT_EQ(status, 0);
   drain();
@@ -252,6 +241,65 @@ TEST_F(X11EventMonitorsTest, PointerMotionWithNoButtonDownDoesNotReachAMonitorOf
   xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(), 50, 50, 0);
   drain();
   EXPECT_GT(monitors().eventCount(EventType::mouseMoved), movesBefore);
+}
+
+TEST_F(X11EventMonitorsTest, APointerWarpedWhileAButtonIsHeldIsADragOnceTheLoopLooks) {
+  // A warp (xdotool's absolute move) makes no raw motion; the window manager moves a window with
+  // it all the same.
+  sim::VirtualClock clock;
+  sim::SimRunLoop loop(clock);
+  monitors().setRunLoop(&loop);
+  struct Forget {
+    X11EventMonitors& monitors;
+    ~Forget() { monitors.setRunLoop(nullptr); }
+  } forget{monitors()};
+  std::vector<InputEvent> mouse;
+  auto mouseMonitor = monitors().addGlobalMonitor(
+      eventMasks::mouseDown | eventMasks::mouseUp | eventMasks::mouseDragged,
+      [&](const InputEvent& event) { mouse.push_back(event); });
+  Connection& c = desktop->connection();
+  const double height = desktop->screens().screens().front().frame.height;
+  auto warp = [&](std::int16_t x, std::int16_t y) {
+    xcb_warp_pointer(c.xcb(), XCB_NONE, c.root(), 0, 0, 0, 0, x, y);
+    ASSERT_TRUE(c.sync(deadlineIn(2)));
+  };
+  auto drags = [&] {
+    return std::count_if(mouse.begin(), mouse.end(), [](const InputEvent& event) {
+      return event.type == EventType::leftMouseDragged;
+    });
+  };
+
+  warp(300, 200);
+  loop.advance(X11EventMonitors::pointerCheckInterval * 3);
+  EXPECT_EQ(loop.scheduledTimerCount(), 0u) << "no looking while no button is held";
+  xcb_test_fake_input(c.xcb(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, c.root(), 0, 0, 0);
+  c.flush();
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !mouse.empty(); }));
+  loop.advance(X11EventMonitors::pointerCheckInterval);
+  EXPECT_EQ(drags(), 0) << "the pointer is where it was pressed";
+
+  warp(420, 260);
+  loop.advance(X11EventMonitors::pointerCheckInterval);
+  ASSERT_EQ(drags(), 1);
+  EXPECT_EQ(mouse.back().location.x, 420);
+  EXPECT_EQ(mouse.back().location.y, height - 260);
+  loop.advance(X11EventMonitors::pointerCheckInterval * 3);
+  EXPECT_EQ(drags(), 1) << "a pointer that stays is no motion";
+
+  // Real motion is reported once, by its raw event.
+  xcb_test_fake_input(c.xcb(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, c.root(), 500, 300, 0);
+  c.flush();
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return drags() == 2; }));
+  loop.advance(X11EventMonitors::pointerCheckInterval * 3);
+  EXPECT_EQ(drags(), 2);
+
+  xcb_test_fake_input(c.xcb(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, c.root(), 0, 0, 0);
+  c.flush();
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return mouse.back().type == EventType::leftMouseUp; }));
+  EXPECT_EQ(loop.scheduledTimerCount(), 0u);
+  warp(600, 400);
+  loop.advance(X11EventMonitors::pointerCheckInterval * 3);
+  EXPECT_EQ(drags(), 2);
 }
 
 }  // namespace

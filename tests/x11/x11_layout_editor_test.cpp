@@ -76,6 +76,30 @@ TEST(X11LayoutEditorTest, ALayoutDrawnAndSavedInTheEditorIsStoredAndArrangesWind
           *desktop, [&] { return editorShown(c, width, height); }, 1.0);
     }
     ASSERT_TRUE(shown) << "Control+Option+N opens the editor";
+    // The desktop shows through the dimmed sheet with or without a compositor: the white window
+    // of the client, away from the zone's number, is tinted by the zone but not black.
+    const auto bright = [&] {
+      const auto pixel = x11::testing::rootPixel(c, 800, 300);
+      if (!pixel) return false;
+      const auto [red, green, blue] = *pixel;
+      return red > 50 && green > 50 && red < 230 && blue > red + 10;
+    };
+    if (!x11::testing::compositorRuns(c)) {
+      EXPECT_TRUE(waitUntil(*desktop, bright)) << "without a compositor";
+      x11::testing::saveScreenshot("layout_editor_without_compositor.png");
+      if (auto compositor = x11::testing::Background::start({"xcompmgr"})) {
+        ASSERT_TRUE(waitUntil(*desktop, [&] { return x11::testing::compositorRuns(c); }));
+        EXPECT_TRUE(waitUntil(*desktop, bright)) << "with a compositor";
+        x11::testing::saveScreenshot("layout_editor_with_compositor.png");
+        compositor->stop();
+        ASSERT_TRUE(waitUntil(*desktop, [&] { return !x11::testing::compositorRuns(c); }));
+        // The editor takes a new picture of the desktop without itself in it.
+        waitUntil(
+            *desktop, [] { return false; }, 0.5);
+        EXPECT_TRUE(waitUntil(*desktop, bright)) << "after the compositor stopped";
+        EXPECT_TRUE(editorShown(c, width, height));
+      }
+    }
     // A click at a quarter of the width splits the one zone; Return saves.
     const TRect area = geometry.zoneArea(*screen);
     fake(XCB_MOTION_NOTIFY, 0, static_cast<int>(area.x + area.width * 0.25),

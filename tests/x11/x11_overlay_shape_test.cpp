@@ -14,33 +14,7 @@
 namespace tavorin::x11 {
 namespace {
 
-// A program from PATH, running while this object lives.
-class Background {
- public:
-  static std::optional<Background> start(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-      argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      return std::nullopt;
-    }
-    return Background(pid);
-  }
-  Background(Background&& other) noexcept : pid_(std::exchange(other.pid_, 0)) {}
-  ~Background() { stop(); }
-  void stop() {
-    if (pid_ == 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = 0;
-  }
-
- private:
-  explicit Background(pid_t pid) : pid_(pid) {}
-  pid_t pid_ = 0;
-};
+using testing::Background;
 
 // The mapped override-redirect top-level window of that size.
 xcb_window_t overlayOfSize(Connection& c, int width, int height) {

@@ -50,6 +50,13 @@ class ProgramHome {
   std::filesystem::path path;
 };
 
+// Saves a picture of the whole screen as `name` in the screenshot folder of the build.
+inline void saveScreenshot(const std::string& name) {
+  std::error_code ec;
+  std::filesystem::create_directories(SCREENSHOT_DIR, ec);
+  runToEnd({"import", "-window", "root", (std::filesystem::path(SCREENSHOT_DIR) / name).string()});
+}
+
 // The standard window of process `pid` once the window manager shows it; null when none shows.
 inline std::shared_ptr<AXWindow> windowOfProcess(X11Desktop& desktop,
                                                  const std::shared_ptr<WindowServices>& services,

@@ -8,10 +8,13 @@
 #include <unistd.h>
 #include <xcb/xtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +31,91 @@ inline std::string missingDisplayReason() {
   if (display == nullptr || *display == '\0') return "DISPLAY is not set (no X server to test on)";
   if (!Connection::open()) return std::string("no X server answers on ") + display;
   return {};
+}
+
+// Runs a program from PATH to its end; its exit status, or -1 when it could not be started.
+inline int runToEnd(std::vector<std::string> arguments) {
+  std::vector<char*> argv;
+  for (auto& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A program from PATH, running while this object lives.
+class Background {
+ public:
+  static std::optional<Background> start(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+      argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      return std::nullopt;
+    }
+    return Background(pid);
+  }
+  Background(Background&& other) noexcept : pid_(std::exchange(other.pid_, 0)) {}
+  ~Background() { stop(); }
+  void stop() {
+    if (pid_ == 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  explicit Background(pid_t pid) : pid_(pid) {}
+  pid_t pid_ = 0;
+};
+
+// Whether a compositing manager runs: an owner of the screen's `_NET_WM_CM_S0` selection.
+inline bool compositorRuns(Connection& c) {
+  const xcb_atom_t selection = c.internAtom("_NET_WM_CM_S0", deadlineIn(2));
+  auto owner = c.reply<xcb_get_selection_owner_reply_t>(
+      xcb_get_selection_owner(c.xcb(), selection).sequence, deadlineIn(2));
+  return owner && owner->owner != XCB_NONE;
+}
+
+// The red, green and blue of the root window's pixel at (x, y); nothing when it cannot be read.
+inline std::optional<std::array<int, 3>> rootPixel(Connection& c, int x, int y) {
+  auto image = c.reply<xcb_get_image_reply_t>(
+      xcb_get_image(c.xcb(), XCB_IMAGE_FORMAT_Z_PIXMAP, c.root(), static_cast<std::int16_t>(x),
+                    static_cast<std::int16_t>(y), 1, 1, ~0u)
+          .sequence,
+      deadlineIn(2));
+  if (!image || image->depth < 24 || xcb_get_image_data_length(image.get()) < 4) {
+    return std::nullopt;
+  }
+  // 24-bit colour in 32-bit little-endian pixels: blue, green, red, unused.
+  const std::uint8_t* data = xcb_get_image_data(image.get());
+  return std::array<int, 3>{data[2], data[1], data[0]};
+}
+
+// Override-redirect windows mapped now with exactly that size.
+inline std::size_t overlaysOfSize(Connection& c, int width, int height) {
+  std::size_t found = 0;
+  auto tree =
+      c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence, deadlineIn(2));
+  if (!tree) return 0;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+    auto attributes = c.reply<xcb_get_window_attributes_reply_t>(
+        xcb_get_window_attributes(c.xcb(), children[i]).sequence, deadlineIn(2));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+        attributes->override_redirect == 0) {
+      continue;
+    }
+    auto geometry = c.reply<xcb_get_geometry_reply_t>(
+        xcb_get_geometry(c.xcb(), children[i]).sequence, deadlineIn(2));
+    if (geometry && geometry->width == width && geometry->height == height) ++found;
+  }
+  return found;
 }
 
 // Polls the server until `condition` holds or `seconds` pass, handling events on the way.

@@ -17,6 +17,7 @@ namespace {
 
 using x11::Connection;
 using x11::X11Desktop;
+using x11::testing::overlaysOfSize;
 using x11::testing::TestClient;
 using x11::testing::waitUntil;
 
@@ -273,27 +274,6 @@ TEST_F(X11DragSnapTest, AWindowDraggedOutOfItsZoneKeepsItsOldSizeAfterTheWindowM
   EXPECT_TRUE(restored()) << window->frame()->description();
   const auto now = window->frame();
   EXPECT_TRUE(now && now->contains(out)) << "under the pointer";
-}
-
-// Override-redirect windows mapped now with exactly that size.
-std::size_t overlaysOfSize(Connection& c, int width, int height) {
-  std::size_t found = 0;
-  auto tree = c.reply<xcb_query_tree_reply_t>(xcb_query_tree(c.xcb(), c.root()).sequence,
-                                              x11::deadlineIn(2));
-  if (!tree) return 0;
-  const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-    auto attributes = c.reply<xcb_get_window_attributes_reply_t>(
-        xcb_get_window_attributes(c.xcb(), children[i]).sequence, x11::deadlineIn(2));
-    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
-        attributes->override_redirect == 0) {
-      continue;
-    }
-    auto geometry = c.reply<xcb_get_geometry_reply_t>(
-        xcb_get_geometry(c.xcb(), children[i]).sequence, x11::deadlineIn(2));
-    if (geometry && geometry->width == width && geometry->height == height) ++found;
-  }
-  return found;
 }
 
 TEST(X11DragSnapProgramTest, TheZoneKeyPressedDuringADragShowsTheZonesOnScreenAndTheWindowSnaps) {

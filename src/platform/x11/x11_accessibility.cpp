@@ -355,6 +355,12 @@ std::optional<ProcessId> X11Accessibility::pid(const AXElement& element) {
   return std::nullopt;
 }
 
+std::optional<ApplicationIcon> X11Accessibility::applicationIcon(const AXElement& window) {
+  if (window.isNull() || kindOf(window) != Kind::window) return std::nullopt;
+  return readWindowIcon(connection_, static_cast<xcb_window_t>(window.identity()), entryIcons_,
+                        deadlineFor(window));
+}
+
 std::optional<AXValue> X11Accessibility::attribute(const AXElement& element,
                                                    std::string_view name) {
   if (element.isNull()) return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "platform/accessibility.hpp"
 #include "platform/running_applications.hpp"
+#include "platform/x11/window_icons.hpp"
 #include "platform/x11/x11_connection.hpp"
 
 namespace tavorin::x11 {
@@ -43,6 +44,8 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
   std::vector<RunningApplication> runningApplications() override;
   std::optional<RunningApplication> frontmostApplication() override;
   ProcessId currentProcessId() const override;
+  // The window's pixels (_NET_WM_ICON) and its desktop entry's icon name.
+  std::optional<ApplicationIcon> applicationIcon(const AXElement& window) override;
 
   // How a move reaches the window manager: the EWMH request, or a configure request on the
   // client window (ICCCM) for a window manager that ignores the former.
@@ -106,6 +109,7 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
   std::set<xcb_window_t> watched_;
   // What moved windows under each window manager seen so far.
   std::map<std::string, MoveRoute> moveRoutes_;
+  DesktopEntryIcons entryIcons_;
   Subscription events_;
 };
 

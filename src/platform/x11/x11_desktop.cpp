@@ -19,6 +19,7 @@ void X11Desktop::installInto(Platform& platform) {
   platform.keyboardLayout = &keyboardLayout_;
   platform.systemBeep = &systemBeep_;
   platform.eventMonitors = &eventMonitors_;
+  eventMonitors_.setRunLoop(&platform.runLoop);
   platform.windowList = &windowList_;
   platform.dock = &dock_;
 }

@@ -43,7 +43,8 @@ class X11Desktop {
   X11WindowList& windowList() { return windowList_; }
   X11Dock& dock() { return dock_; }
 
-  // Fills the services this desktop provides into `platform`.
+  // Fills the services this desktop provides into `platform`, and lets them use its run loop,
+  // which must outlive this desktop.
   void installInto(Platform& platform);
 
  private:

@@ -160,6 +160,17 @@ void X11EventMonitors::updateSelection() {
   }
   if (wantsMotion == motionSelected_ && events_) return;
   motionSelected_ = wantsMotion;
+  if (!wantsMotion) {
+    pointerCheck_.cancel();
+    lastMotionLocation_.reset();
+  } else if (runLoop_ != nullptr && !pointerCheck_.isScheduled()) {
+    pointerCheck_ = Timer(*runLoop_, runLoop_->scheduleRepeating(pointerCheckInterval,
+                                                                 [weakSelf = std::weak_ptr(self_)] {
+                                                                   auto self = weakSelf.lock();
+                                                                   if (self && *self != nullptr)
+                                                                     (*self)->checkPointer();
+                                                                 }));
+  }
   struct {
     xcb_input_event_mask_t head;
     std::uint32_t bits;
@@ -168,6 +179,15 @@ void X11EventMonitors::updateSelection() {
       keyAndButtonEvents | (wantsMotion ? std::uint32_t{XCB_INPUT_XI_EVENT_MASK_RAW_MOTION} : 0u)};
   xcb_input_xi_select_events(connection_.xcb(), connection_.root(), 1, &mask.head);
   connection_.flush();
+}
+
+void X11EventMonitors::setRunLoop(RunLoop* loop) {
+  if (loop == runLoop_) return;
+  pointerCheck_.cancel();
+  runLoop_ = loop;
+  // Selected anew, which starts the checks when motion is asked for already.
+  motionSelected_ = !motionSelected_;
+  updateSelection();
 }
 
 Subscription X11EventMonitors::addGlobalMonitor(EventMask mask, GlobalHandler handler) {
@@ -401,6 +421,7 @@ void X11EventMonitors::buttonPressed(std::uint32_t button, xcb_timestamp_t time)
   }
   // Where the press is decides the click count, so it is read here and passed on as it is.
   const Point location = screens_.pointerLocation();
+  if (motionSelected_) lastMotionLocation_ = location;
   const bool again = lastClickButton_ == number &&
                      event.timestamp - lastClickTime_ <= doubleClickInterval &&
                      std::abs(location.x - lastClickLocation_.x) <= doubleClickDistance &&
@@ -453,20 +474,22 @@ void X11EventMonitors::buttonReleased(std::uint32_t button, xcb_timestamp_t time
   deliver(event);
 }
 
-void X11EventMonitors::moved(xcb_timestamp_t time) {
-  EventType type = EventType::mouseMoved;
-  int number = 0;
+std::pair<EventType, int> X11EventMonitors::motionType() const {
   if ((buttons_ & (1u << mouseButtons::left)) != 0) {
-    type = EventType::leftMouseDragged;
-    number = mouseButtons::left;
-  } else if ((buttons_ & (1u << mouseButtons::right)) != 0) {
-    type = EventType::rightMouseDragged;
-    number = mouseButtons::right;
-  } else if (buttons_ != 0) {
-    type = EventType::otherMouseDragged;
-    while (((buttons_ >> number) & 1) == 0)
-      ++number;
+    return {EventType::leftMouseDragged, mouseButtons::left};
   }
+  if ((buttons_ & (1u << mouseButtons::right)) != 0) {
+    return {EventType::rightMouseDragged, mouseButtons::right};
+  }
+  if (buttons_ == 0) return {EventType::mouseMoved, 0};
+  int number = 0;
+  while (((buttons_ >> number) & 1) == 0)
+    ++number;
+  return {EventType::otherMouseDragged, number};
+}
+
+void X11EventMonitors::moved(xcb_timestamp_t time) {
+  const auto [type, number] = motionType();
   count(type);
   const Seconds when = timestamp(time);
   if (!wanted(type)) return;
@@ -487,12 +510,52 @@ void X11EventMonitors::moved(xcb_timestamp_t time) {
            ge.event_type == XCB_INPUT_RAW_BUTTON_RELEASE;
   });
   if (nextIsMotion) return;
+  deliverMotion(type, number, when, screens_.pointerLocation());
+}
+
+void X11EventMonitors::checkPointer() {
+  if (!motionSelected_ || connection_.isBroken()) return;
+  // Raw motion still waiting to be handled reports the pointer itself.
+  const bool rawMotionQueued =
+      connection_.hasQueuedEventSince(0, [&](const xcb_generic_event_t& queued) {
+        if ((queued.response_type & 0x7f) != XCB_GE_GENERIC) return false;
+        const auto& ge = reinterpret_cast<const xcb_ge_generic_event_t&>(queued);
+        return ge.extension == opcode_ && ge.event_type == XCB_INPUT_RAW_MOTION;
+      });
+  if (rawMotionQueued) return;
+  const Point location = screens_.pointerLocation();
+  if (lastMotionLocation_ && *lastMotionLocation_ == location) return;
+  const auto [type, number] = motionType();
+  count(type);
+  if (!wanted(type)) {
+    lastMotionLocation_ = location;
+    return;
+  }
+  using namespace std::chrono;
+  // The same clock the server's time stamps were placed on.
+  const Seconds when =
+      static_cast<double>(
+          duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count()) /
+      1000.0;
+  deliverMotion(type, number, when, location);
+}
+
+void X11EventMonitors::deliverMotion(EventType type, int number, Seconds when, Point location) {
+  lastMotionLocation_ = location;
+  // Handed out as it is: `deliver` would read the pointer once more.
   InputEvent event;
   event.type = type;
   event.timestamp = when;
   event.modifierFlags = modifierFlags();
   event.buttonNumber = number;
-  deliver(event);
+  event.location = location;
+  std::vector<std::shared_ptr<Monitor>> matching;
+  for (const auto& monitor : *monitors_) {
+    if ((monitor->mask & eventMask(event.type)) != 0) matching.push_back(monitor);
+  }
+  for (const auto& monitor : matching) {
+    if (monitor->connected && monitor->handler) monitor->handler(event);
+  }
 }
 
 }  // namespace tavorin::x11

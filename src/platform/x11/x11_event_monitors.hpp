@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/event_monitors.hpp"
+#include "platform/run_loop.hpp"
 #include "platform/x11/x11_connection.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 #include "platform/x11/x11_screens.hpp"
@@ -27,7 +28,11 @@ namespace tavorin::x11 {
 // change. Buttons 4 to 7 are scroll steps; 1, 3 and 2 are the left, right and middle buttons
 // (the buttons as raw events number them, before any left-handed mapping). Motion is asked of the
 // server only while a monitor wants moved events, or dragged ones while a button is down, and one
-// that another motion follows in the queue is skipped. Locations come from the pointer's position,
+// that another motion follows in the queue is skipped. A pointer moved by another program (a warp,
+// as scripted input tools such as xdotool's absolute moves do) makes no raw event at all, yet a
+// window manager's move follows it: so while motion is asked for, the pointer is also looked at on
+// a timer of the run loop given, and a position that no raw motion reported becomes a motion
+// event as well. Locations come from the pointer's position,
 // read when an event is handed to a monitor. While a key grab of this program is active the server
 // gives the raw events to that grab only, so the core key events the grab brings keep the keys held
 // in step; and a left button press reads the modifiers the keyboard really holds, since a drag uses
@@ -40,7 +45,8 @@ namespace tavorin::x11 {
 // Local monitors: the raw events already hold this program's own input, so local monitors are
 // accepted but never called; every event reaches the global monitors exactly once.
 //
-// The counters count from the raw events since this object was made.
+// The counters count the events seen since this object was made, moves found by the pointer
+// checks included.
 class X11EventMonitors final : public EventMonitors {
  public:
   X11EventMonitors(Connection& connection, Keyboard& keyboard, X11Screens& screens);
@@ -50,6 +56,10 @@ class X11EventMonitors final : public EventMonitors {
 
   // False when the server has no XInput 2.2; monitors are refused then.
   bool isAvailable() const { return opcode_ != 0; }
+
+  // The loop that runs the pointer checks while motion is asked for (see the class comment);
+  // without one only raw motion counts. `loop` must outlive this object.
+  void setRunLoop(RunLoop* loop);
 
   Subscription addGlobalMonitor(EventMask mask, GlobalHandler handler) override;
   Subscription addLocalMonitor(EventMask mask, LocalHandler handler) override;
@@ -61,6 +71,8 @@ class X11EventMonitors final : public EventMonitors {
   // Presses of one button closer than this in time and distance make a double click.
   static constexpr Seconds doubleClickInterval = 0.5;
   static constexpr double doubleClickDistance = 4;
+  // How often the pointer is looked at while motion is asked for: a display frame.
+  static constexpr Seconds pointerCheckInterval = 1.0 / 60;
 
  private:
   enum class KeyRole : std::uint8_t { other, shift, control, option, command, capsLock };
@@ -84,6 +96,9 @@ class X11EventMonitors final : public EventMonitors {
   void buttonReleased(std::uint32_t button, xcb_timestamp_t time);
   void resynchronizeModifiers(xcb_timestamp_t time);
   void moved(xcb_timestamp_t time);
+  void checkPointer();
+  void deliverMotion(EventType type, int number, Seconds when, Point location);
+  std::pair<EventType, int> motionType() const;
   std::uint64_t heldModifierFlags() const;
   Seconds timestamp(xcb_timestamp_t time);
   void count(EventType type);
@@ -95,6 +110,10 @@ class X11EventMonitors final : public EventMonitors {
   X11Screens& screens_;
   std::uint8_t opcode_ = 0;
   bool motionSelected_ = false;
+  RunLoop* runLoop_ = nullptr;
+  Timer pointerCheck_;
+  // Where the pointer was at the last motion handed out (or the press that began it).
+  std::optional<Point> lastMotionLocation_;
   std::array<KeyInfo, 256> keys_{};
   std::bitset<256> held_;
   // The last raw key press (key code, server time): the core press of a grab repeats it.

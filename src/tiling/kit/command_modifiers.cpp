@@ -1,5 +1,6 @@
 #include "tiling/kit/command_modifiers.hpp"
 
+#include "localization/key_notation.hpp"
 #include "localization/localizer.hpp"
 #include "platform/key_names.hpp"
 #include "tiling/kit/hot_key_center.hpp"

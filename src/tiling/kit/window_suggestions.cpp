@@ -153,8 +153,13 @@ void WindowSuggestions::showNext() {
     }
     shown_.assign(candidates_.begin(), candidates_.begin() + static_cast<std::ptrdiff_t>(count));
     std::vector<SuggestionItem> items;
-    for (const auto& window : shown_)
-      items.push_back({itemTitle(*window), window->pid()});
+    for (const auto& window : shown_) {
+      std::optional<ApplicationIcon> icon;
+      if (platform_.runningApplications != nullptr) {
+        icon = platform_.runningApplications->applicationIcon(window->element());
+      }
+      items.push_back({itemTitle(*window), window->pid(), std::move(icon)});
+    }
     if (!panels_) return;
     panel_ = panels_();
     if (!panel_) return;

@@ -17,6 +17,8 @@ namespace tavorin {
 struct SuggestionItem {
   std::string title;
   ProcessId pid = 0;
+  // The application's icon, when the desktop knows it.
+  std::optional<ApplicationIcon> icon = {};
   bool operator==(const SuggestionItem&) const = default;
 };
 

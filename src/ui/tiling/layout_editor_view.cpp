@@ -1,5 +1,6 @@
 #include "ui/tiling/layout_editor_view.hpp"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,10 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "localization/localizer.hpp"
+#include "platform/x11/qt/overlay_shape.hpp"
 #include "platform/x11/qt/qt_overlays.hpp"
 
 namespace tavorin::ui {
@@ -75,7 +79,7 @@ class QtLayoutEditorSession final : public LayoutEditorSession {
                                                rootGeometry(request.screen, primaryHeight));
     view_->present();
   }
-  void close() override { view_->hide(); }
+  void close() override { view_->dismiss(); }
 
  private:
   // The visible frame in the view's coordinates (origin at the top-left of the screen, y down).
@@ -111,6 +115,36 @@ LayoutEditorView::LayoutEditorView(LayoutEditorController& controller, const Ove
   setWindowTitle(text("Edit layout"));
   setGeometry(geometry);
   buildBar();
+  compositor_ = qt::CompositorWatch::shared().observe([this] { compositorChanged(); });
+}
+
+namespace {
+// How long the windows under a hidden editor get to draw themselves again.
+constexpr int redrawDelayMs = 250;
+}  // namespace
+
+QPixmap LayoutEditorView::grabDesktop() const {
+  QScreen* screen = QGuiApplication::screenAt(geometry().center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QRect within = geometry().translated(-screen->geometry().topLeft());
+  return screen->grabWindow(0, within.x(), within.y(), within.width(), within.height());
+}
+
+void LayoutEditorView::compositorChanged() {
+  if (!qt::CompositorWatch::shared().isActive() && desktop_.isNull() && isVisible() &&
+      !dismissed_) {
+    // The compositor went away while the editor is open: a picture of the desktop is taken
+    // without the editor in it, once the windows below have drawn themselves again.
+    hide();
+    QTimer::singleShot(redrawDelayMs, this, [this] {
+      if (dismissed_) return;
+      desktop_ = grabDesktop();
+      present();
+    });
+    return;
+  }
+  update();
 }
 
 void LayoutEditorView::buildBar() {
@@ -161,7 +195,13 @@ void LayoutEditorView::buildBar() {
              static_cast<int>(std::lround(area.y + 16)));
 }
 
+void LayoutEditorView::dismiss() {
+  dismissed_ = true;
+  hide();
+}
+
 void LayoutEditorView::present() {
+  if (!qt::CompositorWatch::shared().isActive() && desktop_.isNull()) desktop_ = grabDesktop();
   show();
   raise();
   activateWindow();
@@ -176,7 +216,11 @@ void LayoutEditorView::refresh() {
 void LayoutEditorView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(rect(), Qt::transparent);
+  if (!qt::CompositorWatch::shared().isActive() && !desktop_.isNull()) {
+    painter.drawPixmap(rect(), desktop_);
+  } else {
+    painter.fillRect(rect(), Qt::transparent);
+  }
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   qt::paint(painter, controller_.draw(
                          overlays_, {static_cast<double>(width()), static_cast<double>(height())}));

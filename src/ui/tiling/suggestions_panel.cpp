@@ -3,8 +3,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -21,10 +23,27 @@ QString text(std::string_view key) {
   return QString::fromStdString(L(key));
 }
 
-// The icon of the program a process runs, from the icon theme by the program's file name; the
-// theme's window icon when the theme has none.
-QIcon applicationIcon(ProcessId pid) {
-  const QString program = QFileInfo(QString("/proc/%1/exe").arg(pid)).symLinkTarget();
+// The icon the desktop gives the item's application: an icon of the theme (or a file) by name,
+// else its pixels. Else the theme's icon by the file name of the program the process runs, else
+// the theme's window icon.
+QIcon applicationIcon(const SuggestionItem& item) {
+  if (item.icon && !item.icon->themeName.empty()) {
+    const QString name = QString::fromStdString(item.icon->themeName);
+    if (QFileInfo(name).isAbsolute()) {
+      if (QFileInfo::exists(name)) return QIcon(name);
+    } else if (QIcon::hasThemeIcon(name)) {
+      return QIcon::fromTheme(name);
+    }
+  }
+  if (item.icon && item.icon->width > 0 && item.icon->height > 0 &&
+      item.icon->argb.size() == static_cast<std::size_t>(item.icon->width) *
+                                    static_cast<std::size_t>(item.icon->height)) {
+    // _NET_WM_ICON holds unpremultiplied 0xAARRGGBB values, which is ARGB32 in host order.
+    const QImage image(reinterpret_cast<const uchar*>(item.icon->argb.data()), item.icon->width,
+                       item.icon->height, item.icon->width * 4, QImage::Format_ARGB32);
+    return QIcon(QPixmap::fromImage(image.copy()));
+  }
+  const QString program = QFileInfo(QString("/proc/%1/exe").arg(item.pid)).symLinkTarget();
   const QString name = QFileInfo(program).fileName();
   if (!name.isEmpty() && QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
   return QIcon::fromTheme("window", QIcon::fromTheme("application-x-executable"));
@@ -72,7 +91,7 @@ class QtSuggestionsPanel final : public SuggestionsPanel {
     rows->setContentsMargins(0, 0, 0, 0);
     for (std::size_t i = 0; i < items.size(); ++i) {
       auto* button =
-          new QPushButton(applicationIcon(items[i].pid), QString::fromStdString(items[i].title));
+          new QPushButton(applicationIcon(items[i]), QString::fromStdString(items[i].title));
       button->setObjectName("candidate");
       button->setIconSize(QSize(18, 18));
       button->setFixedSize(width - 28, 28);
