@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "x11_test_support.hpp"
@@ -134,6 +135,37 @@ TEST_F(X11WindowsTest, MovesAndResizesAWindowToTheExactFrame) {
   const std::string windowManager = desktop->accessibility().windowManagerName(x11::deadlineIn(2));
   EXPECT_FALSE(windowManager.empty());
   EXPECT_TRUE(desktop->accessibility().rememberedMoveRoute(windowManager));
+}
+
+// A window the window manager does not manage (override-redirect) stands for a window manager
+// that lets the EWMH request pass: the move is then made as a configure request on the window,
+// and that way is remembered, so the next move takes it at once.
+TEST_F(X11WindowsTest, AMoveTheWindowManagerLetsPassIsMadeAsAConfigureRequestAndRemembered) {
+  Connection& c = desktop->connection();
+  const xcb_window_t id = xcb_generate_id(c.xcb());
+  const std::uint32_t values[] = {1, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, id, c.root(), 10, 10, 200, 100, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                    XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  xcb_map_window(c.xcb(), id);
+  ASSERT_TRUE(c.sync(deadlineIn(2)));
+  const AXElement window(id);
+  const std::string windowManager = ax().windowManagerName(deadlineIn(2));
+  ASSERT_FALSE(ax().rememberedMoveRoute(windowManager));
+
+  const Rect first{300, 200, 320, 240};
+  place(window, first);
+  EXPECT_EQ(frameOf(window), first);
+  EXPECT_EQ(ax().rememberedMoveRoute(windowManager), X11Accessibility::MoveRoute::configureRequest);
+
+  const auto start = std::chrono::steady_clock::now();
+  const Rect second{40, 500, 250, 150};
+  place(window, second);
+  EXPECT_EQ(frameOf(window), second);
+  // Without waiting for the window manager to ignore the EWMH request first (0.3 s a request).
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
+  xcb_destroy_window(c.xcb(), id);
+  c.flush();
 }
 
 TEST_F(X11WindowsTest, AMaximisedWindowIsRestoredBeforeItMoves) {
