@@ -163,10 +163,12 @@ std::filesystem::path X11Dock::defaultBackupFile() {
 DockAdapter* X11Dock::adapter() {
   const auto found = panel();
   if (!found) return nullptr;
-  if (!adapter_ || found->className != adapterClass_ || found->pid != adapterPid_) {
-    adapter_ = makeDockAdapter(found->className, found->pid);
+  if (!adapter_ || found->className != adapterClass_ || found->pid != adapterPid_ ||
+      found->edge != adapterEdge_) {
+    adapter_ = makeDockAdapter(found->className, found->pid, edgeName(found->edge));
     adapterClass_ = found->className;
     adapterPid_ = found->pid;
+    adapterEdge_ = found->edge;
   }
   return adapter_.get();
 }

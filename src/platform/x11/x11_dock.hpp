@@ -81,6 +81,7 @@ class X11Dock final : public Dock {
   // The panel the adapter was made for: its class and process.
   std::string adapterClass_;
   std::optional<ProcessId> adapterPid_;
+  Edge adapterEdge_ = Edge::bottom;
   Signal<> docksChanged_;
   Subscription events_;
 };
