@@ -134,7 +134,8 @@ std::vector<std::string> LxpanelDock::targets() {
 }
 
 void LxpanelDock::reload() {
-  runCommand({"lxpanelctl", "-p", profile_, "restart"});
+  // lxpanelctl talks to the panel running on this display; it takes no profile.
+  runCommand({"lxpanelctl", "restart"});
 }
 
 }  // namespace tavorin::x11
