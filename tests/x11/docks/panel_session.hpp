@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/file_io.hpp"
@@ -79,7 +81,13 @@ class PanelSessionTest : public ::testing::Test {
         ::unsetenv(name.c_str());
       }
     }
-    if (!home.empty()) std::filesystem::remove_all(home);
+    // The panel's helpers (xfconfd, dconf, a restarted lxpanel) may still write there a moment.
+    for (int attempt = 0; !home.empty() && attempt < 20; ++attempt) {
+      std::error_code error;
+      std::filesystem::remove_all(home, error);
+      if (!error) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
 
   void startPanel(const std::string& path, std::vector<std::string> arguments = {}) {
