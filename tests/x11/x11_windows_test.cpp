@@ -250,6 +250,52 @@ TEST_F(X11WindowsTest, ElementAtAPositionFollowsTheStackingAndSkipsMinimisedWind
   EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), {300, 400}), upper);
 }
 
+TEST_F(X11WindowsTest, TheWindowListFollowsAMoveFromItsEventWithoutReadingTheWindowsAgain) {
+  auto client =
+      TestClient::start({"--at=100,100,300,200", "Dragged", "--at=600,100,300,200", "Still"});
+  ASSERT_TRUE(client);
+  X11WindowList& list = desktop->windowList();
+  auto frameIn = [&](xcb_window_t window) -> std::optional<Rect> {
+    for (const auto& entry : list.clients()) {
+      if (entry.window == window) return entry.frame;
+    }
+    return std::nullopt;
+  };
+  const xcb_window_t dragged = client->window("Dragged");
+  const xcb_window_t still = client->window("Still");
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return frameOf(AXElement(dragged)) == frameIn(dragged); }));
+  // The window manager has settled the new windows once nothing changed for a moment.
+  for (std::uint64_t seen = ~std::uint64_t{0}; seen != list.readings();) {
+    seen = list.readings();
+    waitUntil(
+        *desktop, [&] { return list.clients().size() > 0 && list.readings() != seen; }, 0.5);
+  }
+  const Rect before = *frameIn(dragged);
+  const Rect other = *frameIn(still);
+  const std::uint64_t readings = list.readings();
+
+  // Moved as a drag moves it: by the window manager's frame, the size kept.
+  for (int step = 1; step <= 5; ++step) {
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(100 + 20 * step), 250};
+    xcb_configure_window(desktop->connection().xcb(), dragged,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    desktop->connection().flush();
+    ASSERT_TRUE(waitUntil(*desktop, [&] {
+      auto frame = frameOf(AXElement(dragged));
+      return frame && frame->x == before.x + 20 * step && frameIn(dragged) == frame;
+    })) << step;
+  }
+  EXPECT_EQ(frameIn(dragged)->size(), before.size());
+  EXPECT_EQ(frameIn(still), other)
+      << frameIn(still)->x << "," << frameIn(still)->y << " was " << other.x << "," << other.y;
+  EXPECT_EQ(list.readings(), readings);
+
+  // A change of size is read afresh.
+  place(AXElement(dragged), {300, 300, 500, 400});
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return frameIn(dragged) == Rect{300, 300, 500, 400}; }));
+  EXPECT_GT(list.readings(), readings);
+}
+
 TEST_F(X11WindowsTest, FullScreenIsReadAndWritten) {
   auto client = TestClient::start({"Wide"});
   ASSERT_TRUE(client);

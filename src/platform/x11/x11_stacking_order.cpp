@@ -80,4 +80,31 @@ std::optional<std::vector<xcb_window_t>> stackingOrder(Connection& connection, D
   return result;
 }
 
+std::vector<std::optional<xcb_window_t>> topLevelsOf(Connection& connection,
+                                                     const std::vector<xcb_window_t>& windows,
+                                                     Deadline deadline) {
+  std::vector<std::optional<xcb_window_t>> result(windows.size());
+  std::vector<xcb_window_t> current = windows;
+  std::vector<bool> done(windows.size(), false);
+  for (int depth = 0; depth < deepestFrame; ++depth) {
+    std::vector<std::pair<std::size_t, xcb_query_tree_cookie_t>> pending;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+      if (!done[i]) pending.emplace_back(i, xcb_query_tree(connection.xcb(), current[i]));
+    }
+    if (pending.empty()) break;
+    for (const auto& [i, cookie] : pending) {
+      auto tree = connection.reply<xcb_query_tree_reply_t>(cookie.sequence, deadline);
+      if (!tree || tree->parent == XCB_WINDOW_NONE) {
+        done[i] = true;
+      } else if (tree->parent == connection.root()) {
+        result[i] = current[i];
+        done[i] = true;
+      } else {
+        current[i] = tree->parent;
+      }
+    }
+  }
+  return result;
+}
+
 }  // namespace tavorin::x11

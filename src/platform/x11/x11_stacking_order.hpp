@@ -15,4 +15,10 @@ namespace tavorin::x11 {
 // children. Clients that are gone meanwhile are left out; nothing when the list cannot be read.
 std::optional<std::vector<xcb_window_t>> stackingOrder(Connection& connection, Deadline deadline);
 
+// The top-level ancestor of each window (the child of the root window that holds it: the window
+// manager's frame, or the window itself), in the same order; nothing for a window that is gone.
+std::vector<std::optional<xcb_window_t>> topLevelsOf(Connection& connection,
+                                                     const std::vector<xcb_window_t>& windows,
+                                                     Deadline deadline);
+
 }  // namespace tavorin::x11
