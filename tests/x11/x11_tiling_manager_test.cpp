@@ -135,8 +135,9 @@ TEST_F(X11TilingManagerTest, FirstStartPicksFreeCommandKeysAndTheirRightSnapsThe
   manager->start(false);
   const CommandModifierSet set = manager->commandModifiers();
   // For the window manager matrix: what the window manager took, and what is used instead.
-  std::printf("wm-matrix: refused [%s] in use [%s]\n", refused.c_str(),
-              std::string(storageName(set)).c_str());
+  std::printf("wm-matrix: refused [%s] in use [%s%s]\n", refused.c_str(),
+              std::string(storageName(set)).c_str(),
+              anySetFree ? "" : ", no set all free: the least held one");
   // Zone keys the window manager holds (icewm: Ctrl+Alt+1 to 9) are named as held.
   EXPECT_EQ(manager->refusedHotKeys().zones.size(), manager->zoneShortcutFailures().size());
   if (!anySetFree) {
