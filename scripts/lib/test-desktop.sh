@@ -83,6 +83,8 @@ start_test_desktop() {
     fi
     sleep 0.1
   done
+  # Some (icewm) take their key grabs a moment after they announced themselves.
+  [ "$wm" = openbox-test ] || sleep 0.5
   echo "test desktop: Xvfb on $DISPLAY with $wm and trayer" >&2
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/geometry.hpp"
 #include "platform/preference_store.hpp"
+#include "platform/signal.hpp"
 
 namespace tavorin {
 
@@ -64,6 +65,10 @@ class Dock {
   // primary screen, y down); nothing when the Dock does not run, shows no list, or cannot be
   // read (without the Accessibility permission, for one).
   virtual std::optional<Rect> itemListFrame() = 0;
+
+  // Called when a dock or panel may have come or gone, so that what the desktop offers is worth
+  // asking again (the system's own Dock is always there: nothing to announce).
+  [[nodiscard]] virtual Subscription observeDocks(std::function<void()>) { return {}; }
 };
 
 }  // namespace tavorin

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "platform/sim/sim_desktop.hpp"
@@ -75,23 +77,52 @@ class X11TilingManagerTest : public ::testing::Test {
     return keys;
   }
 
+  // The command shortcuts of `set` that another program holds now.
+  std::vector<CommandShortcut> heldCommands(CommandModifierSet set) {
+    std::vector<CommandShortcut> held;
+    HotKeyCenter probe(desktop->hotKeys());
+    for (const CommandShortcut& shortcut : commandShortcuts(set)) {
+      if (!probe.registerHotKey(shortcut.keyCode, shortcut.modifiers, [] {})) {
+        held.push_back(shortcut);
+      }
+    }
+    probe.unregisterAll();
+    return held;
+  }
+  // The modifier keys of `set` that another program grabs on their own.
+  std::vector<std::uint32_t> heldModifierKeys(CommandModifierSet set) {
+    std::vector<std::uint32_t> held;
+    for (std::uint32_t key : modifierKeyCodes(commandModifierBits(set))) {
+      const HotKeyRegistration probe = desktop->hotKeys().registerHotKey(key, 0, {0, key});
+      if (probe.succeeded()) {
+        desktop->hotKeys().unregisterHotKey(probe.ref);
+      } else {
+        held.push_back(key);
+      }
+    }
+    return held;
+  }
+
+  // The arrows' virtual key codes and XKB names.
+  static constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> arrows{
+      {{123, "LEFT"}, {124, "RGHT"}, {125, "DOWN"}, {126, "UP"}}};
+
   sim::SimDesktop sim;
   std::unique_ptr<X11Desktop> desktop;
   std::shared_ptr<TilingManager> manager;
 };
 
 TEST_F(X11TilingManagerTest, FirstStartPicksFreeCommandKeysAndTheirRightSnapsThenMovesTheWindow) {
-  // What the window manager holds of the command table's Control+Alt combinations.
+  // What the window manager holds of the command table's Control+Alt combinations, and whether
+  // any set is free at all (icewm holds Ctrl+Alt arrows and grabs Super alone for its menu).
   std::string refused;
-  {
-    HotKeyCenter probe(desktop->hotKeys());
-    for (const CommandShortcut& shortcut : commandShortcuts(CommandModifierSet::controlAlt)) {
-      if (!probe.registerHotKey(shortcut.keyCode, shortcut.modifiers, [] {})) {
-        refused += (refused.empty() ? "" : " ") +
-                   hotKeyText(shortcut.modifiers, commandKeyName(shortcut.keyCode));
-      }
-    }
-    probe.unregisterAll();
+  for (const CommandShortcut& shortcut : heldCommands(CommandModifierSet::controlAlt)) {
+    refused += (refused.empty() ? "" : " ") +
+               hotKeyText(shortcut.modifiers, commandKeyName(shortcut.keyCode));
+  }
+  bool anySetFree = false;
+  for (CommandModifierSet set : allCommandModifierSets) {
+    anySetFree = anySetFree || (heldCommands(set).empty() && heldModifierKeys(set).empty());
   }
   // Mostly over the left half, partly over the right one.
   auto client = TestClient::start({"--at=700,150,500,400", "Snap me"});
@@ -104,12 +135,30 @@ TEST_F(X11TilingManagerTest, FirstStartPicksFreeCommandKeysAndTheirRightSnapsThe
   manager->start(false);
   const CommandModifierSet set = manager->commandModifiers();
   // For the window manager matrix: what the window manager took, and what is used instead.
-  std::printf("wm-matrix: refused [%s] in use [%s]\n", refused.c_str(),
-              std::string(storageName(set)).c_str());
+  std::printf("wm-matrix: refused [%s] in use [%s%s]\n", refused.c_str(),
+              std::string(storageName(set)).c_str(),
+              anySetFree ? "" : ", no set all free: the least held one");
+  // Zone keys the window manager holds (icewm: Ctrl+Alt+1 to 9) are named as held.
+  EXPECT_EQ(manager->refusedHotKeys().zones.size(), manager->zoneShortcutFailures().size());
+  if (!anySetFree) {
+    // No set is free: the least held one is used, what stays held is named, and the keys that
+    // do reach the program work.
+    EXPECT_FALSE(manager->refusedHotKeys().commandsFree());
+    EXPECT_FALSE(manager->refusedHotKeyNames().empty());
+    const auto held = manager->refusedHotKeys().commands;
+    const auto free = std::find_if(arrows.begin(), arrows.end(), [&](const auto& arrow) {
+      return std::none_of(held.begin(), held.end(), [&](const CommandShortcut& shortcut) {
+        return shortcut.keyCode == arrow.first && shortcut.modifiers == commandModifierBits(set);
+      });
+    });
+    ASSERT_NE(free, arrows.end()) << "every arrow is held";
+    // A loose window snaps into the zone it is mostly over first, whichever the direction.
+    x11::testing::pressChord(*desktop, chord(set, false, free->second));
+    EXPECT_TRUE(landsIn(*window, zones[0])) << window->frame()->description();
+    return;
+  }
   EXPECT_EQ(set == CommandModifierSet::controlAlt, refused.empty());
   EXPECT_TRUE(manager->refusedHotKeys().commandsFree()) << refused;
-  // Zone keys the window manager holds (icewm: Ctrl+Alt+5 to 9) are named as held.
-  EXPECT_EQ(manager->refusedHotKeys().zones.size(), manager->zoneShortcutFailures().size());
   x11::testing::pressChord(*desktop, chord(set, false, "RGHT"));
   EXPECT_TRUE(landsIn(*window, zones[0])) << window->frame()->description();
   x11::testing::pressChord(*desktop, chord(set, false, "RGHT"));

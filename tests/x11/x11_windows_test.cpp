@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "x11_test_support.hpp"
@@ -136,6 +137,37 @@ TEST_F(X11WindowsTest, MovesAndResizesAWindowToTheExactFrame) {
   EXPECT_TRUE(desktop->accessibility().rememberedMoveRoute(windowManager));
 }
 
+// A window the window manager does not manage (override-redirect) stands for a window manager
+// that lets the EWMH request pass: the move is then made as a configure request on the window,
+// and that way is remembered, so the next move takes it at once.
+TEST_F(X11WindowsTest, AMoveTheWindowManagerLetsPassIsMadeAsAConfigureRequestAndRemembered) {
+  Connection& c = desktop->connection();
+  const xcb_window_t id = xcb_generate_id(c.xcb());
+  const std::uint32_t values[] = {1, XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+  xcb_create_window(c.xcb(), XCB_COPY_FROM_PARENT, id, c.root(), 10, 10, 200, 100, 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                    XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  xcb_map_window(c.xcb(), id);
+  ASSERT_TRUE(c.sync(deadlineIn(2)));
+  const AXElement window(id);
+  const std::string windowManager = ax().windowManagerName(deadlineIn(2));
+  ASSERT_FALSE(ax().rememberedMoveRoute(windowManager));
+
+  const Rect first{300, 200, 320, 240};
+  place(window, first);
+  EXPECT_EQ(frameOf(window), first);
+  EXPECT_EQ(ax().rememberedMoveRoute(windowManager), X11Accessibility::MoveRoute::configureRequest);
+
+  const auto start = std::chrono::steady_clock::now();
+  const Rect second{40, 500, 250, 150};
+  place(window, second);
+  EXPECT_EQ(frameOf(window), second);
+  // Without waiting for the window manager to ignore the EWMH request first (0.3 s a request).
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
+  xcb_destroy_window(c.xcb(), id);
+  c.flush();
+}
+
 TEST_F(X11WindowsTest, AMaximisedWindowIsRestoredBeforeItMoves) {
   auto client = TestClient::start({"Maximised"});
   ASSERT_TRUE(client);
@@ -216,6 +248,52 @@ TEST_F(X11WindowsTest, ElementAtAPositionFollowsTheStackingAndSkipsMinimisedWind
   ASSERT_EQ(ax().setAttribute(upper, ax::minimized, false), AXError::success);
   EXPECT_EQ(ax().boolAttribute(upper, ax::minimized), false);
   EXPECT_EQ(ax().elementAtPosition(ax().systemWide(), {300, 400}), upper);
+}
+
+TEST_F(X11WindowsTest, TheWindowListFollowsAMoveFromItsEventWithoutReadingTheWindowsAgain) {
+  auto client =
+      TestClient::start({"--at=100,100,300,200", "Dragged", "--at=600,100,300,200", "Still"});
+  ASSERT_TRUE(client);
+  X11WindowList& list = desktop->windowList();
+  auto frameIn = [&](xcb_window_t window) -> std::optional<Rect> {
+    for (const auto& entry : list.clients()) {
+      if (entry.window == window) return entry.frame;
+    }
+    return std::nullopt;
+  };
+  const xcb_window_t dragged = client->window("Dragged");
+  const xcb_window_t still = client->window("Still");
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return frameOf(AXElement(dragged)) == frameIn(dragged); }));
+  // The window manager has settled the new windows once nothing changed for a moment.
+  for (std::uint64_t seen = ~std::uint64_t{0}; seen != list.readings();) {
+    seen = list.readings();
+    waitUntil(
+        *desktop, [&] { return list.clients().size() > 0 && list.readings() != seen; }, 0.5);
+  }
+  const Rect before = *frameIn(dragged);
+  const Rect other = *frameIn(still);
+  const std::uint64_t readings = list.readings();
+
+  // Moved as a drag moves it: by the window manager's frame, the size kept.
+  for (int step = 1; step <= 5; ++step) {
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(100 + 20 * step), 250};
+    xcb_configure_window(desktop->connection().xcb(), dragged,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    desktop->connection().flush();
+    ASSERT_TRUE(waitUntil(*desktop, [&] {
+      auto frame = frameOf(AXElement(dragged));
+      return frame && frame->x == before.x + 20 * step && frameIn(dragged) == frame;
+    })) << step;
+  }
+  EXPECT_EQ(frameIn(dragged)->size(), before.size());
+  EXPECT_EQ(frameIn(still), other)
+      << frameIn(still)->x << "," << frameIn(still)->y << " was " << other.x << "," << other.y;
+  EXPECT_EQ(list.readings(), readings);
+
+  // A change of size is read afresh.
+  place(AXElement(dragged), {300, 300, 500, 400});
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return frameIn(dragged) == Rect{300, 300, 500, 400}; }));
+  EXPECT_GT(list.readings(), readings);
 }
 
 TEST_F(X11WindowsTest, FullScreenIsReadAndWritten) {

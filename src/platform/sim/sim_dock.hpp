@@ -45,7 +45,9 @@ class SimDock final : public Dock {
   // Sets or removes a value of the preference domain (one of "autohide" also switches hiding).
   void setPreference(const std::string& key, std::optional<PreferenceValue> value);
   // "orientation": "bottom", "left" or "right" (absent means bottom).
-  void setOrientation(std::string orientation) { setPreference("orientation", std::move(orientation)); }
+  void setOrientation(std::string orientation) {
+    setPreference("orientation", std::move(orientation));
+  }
   void setMagnification(bool on) { setPreference("magnification", on); }
   // The item list's frame (global, top-left origin); nothing: the Dock shows no list.
   void setItemListFrame(std::optional<Rect> frame) { itemListFrame_ = frame; }
@@ -57,6 +59,11 @@ class SimDock final : public Dock {
 
   // Which routes exist (all of them by default) and how scripts behave.
   DockCapabilities available{true, true, true, true, true};
+  // Changes the routes as a dock that starts or quits does, and announces it.
+  void setAvailable(DockCapabilities capabilities) {
+    available = capabilities;
+    docksChanged_.emit();
+  }
   ScriptBehaviour scriptBehaviour = ScriptBehaviour::works;
   std::string scriptError = "System Events got an error: Access not allowed.";
 
@@ -74,6 +81,9 @@ class SimDock final : public Dock {
   DockScriptResult runAppleScript(std::string_view source) override;
   std::optional<PreferenceValue> preference(std::string_view key) override;
   std::optional<Rect> itemListFrame() override;
+  Subscription observeDocks(std::function<void()> onChange) override {
+    return docksChanged_.connect(std::move(onChange));
+  }
 
   // The scripts System Events understands for the Dock's hiding.
   static constexpr std::string_view getAutoHideScript =
@@ -91,6 +101,7 @@ class SimDock final : public Dock {
   std::map<std::string, PreferenceValue, std::less<>> domain_{{"autohide", false}};
   std::optional<Rect> itemListFrame_;
   std::vector<Call> calls_;
+  Signal<> docksChanged_;
 };
 
 }  // namespace tavorin::sim

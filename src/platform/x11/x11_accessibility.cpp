@@ -6,6 +6,8 @@
 #include <cmath>
 #include <map>
 
+#include "platform/x11/x11_stacking_order.hpp"
+
 namespace tavorin::x11 {
 
 namespace {
@@ -206,7 +208,7 @@ std::optional<xcb_window_t> X11Accessibility::activeWindow(Deadline deadline) {
 }
 
 std::vector<xcb_window_t> X11Accessibility::windowsOf(ProcessId pid, Deadline deadline) {
-  auto stacking = rootWindows(Atom::_NET_CLIENT_LIST_STACKING, deadline);
+  auto stacking = stackingOrder(connection_, deadline);
   if (!stacking) return {};
   std::vector<xcb_get_property_cookie_t> cookies;
   for (xcb_window_t window : *stacking) {
@@ -285,7 +287,7 @@ std::optional<AXElement> X11Accessibility::elementAtPosition(const AXElement& ro
   } else if (kindOf(root) != Kind::systemWide) {
     return std::nullopt;
   }
-  auto stacking = rootWindows(Atom::_NET_CLIENT_LIST_STACKING, deadline);
+  auto stacking = stackingOrder(connection_, deadline);
   if (!stacking) return std::nullopt;
   auto currentDesktop = rootWindows(Atom::_NET_CURRENT_DESKTOP, deadline);
   const Point origin = origin_();
@@ -529,7 +531,7 @@ AXError X11Accessibility::minimize(xcb_window_t window, Deadline deadline) {
 }
 
 bool X11Accessibility::isTopOfItsLayer(xcb_window_t window, Deadline deadline) {
-  auto stacking = rootWindows(Atom::_NET_CLIENT_LIST_STACKING, deadline);
+  auto stacking = stackingOrder(connection_, deadline);
   if (!stacking) return false;
   auto position = std::find(stacking->begin(), stacking->end(), window);
   if (position == stacking->end()) return false;

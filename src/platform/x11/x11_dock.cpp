@@ -30,6 +30,24 @@ double overlapArea(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+X11Dock::X11Dock(Connection& connection, X11WindowList& windows, Screens& screens,
+                 std::filesystem::path backupFile)
+    : connection_(connection),
+      windows_(windows),
+      screens_(screens),
+      backupFile_(std::move(backupFile)) {
+  // Only announced here: reading the new clients waits for whoever listens, outside the
+  // handling of events.
+  events_ = connection_.addEventHandler([this](const xcb_generic_event_t& event) {
+    if ((event.response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return;
+    const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+    if (property.window == connection_.root() &&
+        property.atom == connection_.atom(Atom::_NET_CLIENT_LIST)) {
+      docksChanged_.emit();
+    }
+  });
+}
+
 std::string X11Dock::edgeName(Edge edge) {
   switch (edge) {
     case Edge::top:
@@ -145,10 +163,12 @@ std::filesystem::path X11Dock::defaultBackupFile() {
 DockAdapter* X11Dock::adapter() {
   const auto found = panel();
   if (!found) return nullptr;
-  if (!adapter_ || found->className != adapterClass_ || found->pid != adapterPid_) {
-    adapter_ = makeDockAdapter(found->className, found->pid);
+  if (!adapter_ || found->className != adapterClass_ || found->pid != adapterPid_ ||
+      found->edge != adapterEdge_) {
+    adapter_ = makeDockAdapter(found->className, found->pid, edgeName(found->edge));
     adapterClass_ = found->className;
     adapterPid_ = found->pid;
+    adapterEdge_ = found->edge;
   }
   return adapter_.get();
 }

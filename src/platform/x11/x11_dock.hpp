@@ -39,11 +39,7 @@ class X11Dock final : public Dock {
   };
 
   X11Dock(Connection& connection, X11WindowList& windows, Screens& screens,
-          std::filesystem::path backupFile = defaultBackupFile())
-      : connection_(connection),
-        windows_(windows),
-        screens_(screens),
-        backupFile_(std::move(backupFile)) {}
+          std::filesystem::path backupFile = defaultBackupFile());
 
   // $XDG_DATA_HOME/Tavorin/SmartDock/dock-settings.json.
   static std::filesystem::path defaultBackupFile();
@@ -63,6 +59,10 @@ class X11Dock final : public Dock {
   DockScriptResult runAppleScript(std::string_view) override { return {}; }
   std::optional<PreferenceValue> preference(std::string_view key) override;
   std::optional<Rect> itemListFrame() override;
+  // Every change of the window manager's client list: a panel is a client like any other.
+  Subscription observeDocks(std::function<void()> onChange) override {
+    return docksChanged_.connect(std::move(onChange));
+  }
 
  private:
   std::optional<Panel> findPanel(std::vector<X11WindowList::Client> clients);
@@ -81,6 +81,9 @@ class X11Dock final : public Dock {
   // The panel the adapter was made for: its class and process.
   std::string adapterClass_;
   std::optional<ProcessId> adapterPid_;
+  Edge adapterEdge_ = Edge::bottom;
+  Signal<> docksChanged_;
+  Subscription events_;
 };
 
 }  // namespace tavorin::x11

@@ -81,6 +81,7 @@ void X11Screens::handle(const xcb_generic_event_t& event) {
     // Panels come and go with the client list; the work area follows their struts.
     relevant = property.window == connection_.root() &&
                (property.atom == connection_.atom(Atom::_NET_WORKAREA) ||
+                property.atom == connection_.atom(Atom::_NET_CURRENT_DESKTOP) ||
                 property.atom == connection_.atom(Atom::_NET_CLIENT_LIST));
   }
   if (!relevant) return;
@@ -140,8 +141,28 @@ std::vector<Screen> X11Screens::screens() {
 
   // Struts of every client, against the root window's current size.
   auto rootCookie = xcb_get_geometry(connection_.xcb(), connection_.root());
+  auto workAreaCookie =
+      requestProperty(connection_, connection_.root(), connection_.atom(Atom::_NET_WORKAREA));
+  auto desktopCookie = requestProperty(connection_, connection_.root(),
+                                       connection_.atom(Atom::_NET_CURRENT_DESKTOP), 1);
   auto clients = getProperty(connection_, connection_.root(),
                              connection_.atom(Atom::_NET_CLIENT_LIST), deadline);
+  auto workAreaReply =
+      connection_.reply<xcb_get_property_reply_t>(workAreaCookie.sequence, deadline);
+  auto desktopReply = connection_.reply<xcb_get_property_reply_t>(desktopCookie.sequence, deadline);
+  // The window manager's work area of the current desktop: it also leaves out what it keeps
+  // for itself without a client of its own (icewm's task bar reserves no strut).
+  std::optional<Rect> workArea;
+  if (auto areas = propertyValues32(workAreaReply.get()); areas && areas->size() >= 4) {
+    std::size_t desktop = 0;
+    if (auto current = propertyValues32(desktopReply.get()); current && !current->empty()) {
+      desktop = (*current)[0];
+    }
+    if (desktop >= areas->size() / 4) desktop = 0;
+    const auto* area = areas->data() + desktop * 4;
+    workArea = Rect{double(static_cast<std::int32_t>(area[0])),
+                    double(static_cast<std::int32_t>(area[1])), double(area[2]), double(area[3])};
+  }
   auto rootGeometry = connection_.reply<xcb_get_geometry_reply_t>(rootCookie.sequence, deadline);
   const Rect root = rootGeometry
                         ? Rect{0, 0, double(rootGeometry->width), double(rootGeometry->height)}
@@ -190,6 +211,20 @@ std::vector<Screen> X11Screens::screens() {
         case Edge::bottom:
           maxY = std::min(maxY, strut.area.minY());
           break;
+      }
+    }
+    // Only a work area that leaves some of the monitor counts: a stale one (from before the
+    // monitors changed) may miss it altogether.
+    if (workArea && workArea->width > 0 && workArea->height > 0) {
+      const double areaMinX = std::max(minX, workArea->minX());
+      const double areaMaxX = std::min(maxX, workArea->maxX());
+      const double areaMinY = std::max(minY, workArea->minY());
+      const double areaMaxY = std::min(maxY, workArea->maxY());
+      if (areaMinX < areaMaxX && areaMinY < areaMaxY) {
+        minX = areaMinX;
+        maxX = areaMaxX;
+        minY = areaMinY;
+        maxY = areaMaxY;
       }
     }
     Screen screen;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/x11/x11_stacking_order.hpp"
+
 namespace tavorin::x11 {
 
 namespace {
@@ -20,8 +22,43 @@ X11WindowList::X11WindowList(Connection& connection, std::function<Point()> orig
   opacity_ = connection_.internAtom("_NET_WM_WINDOW_OPACITY", deadlineIn(timeout));
   stateBelow_ = connection_.internAtom("_NET_WM_STATE_BELOW", deadlineIn(timeout));
   events_ = connection_.addEventHandler([this](const xcb_generic_event_t& event) {
+    if (const TopLevel* moved = movedTopLevel(event); moved != nullptr && !changed_ && cache_) {
+      const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+      TopLevel& topLevel = topLevels_[notify.window];
+      const double dx = notify.x - topLevel.x;
+      const double dy = notify.y - topLevel.y;
+      topLevel.x = notify.x;
+      topLevel.y = notify.y;
+      for (std::size_t index : topLevel.clients) {
+        (*cache_)[index].frame.x += dx;
+        (*cache_)[index].frame.y += dy;
+      }
+      ++generation_;
+      return;
+    }
     if (changesWindows(event)) changed_ = true;
   });
+}
+
+const X11WindowList::TopLevel* X11WindowList::movedTopLevel(
+    const xcb_generic_event_t& event) const {
+  if ((event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return nullptr;
+  const auto& notify = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+  // Only what the root window hears of its own children: the frames.
+  if (notify.event != connection_.root()) return nullptr;
+  const auto it = topLevels_.find(notify.window);
+  if (it == topLevels_.end()) return nullptr;
+  const TopLevel& known = it->second;
+  // A change of size (the decorations or the client in it may change too) or a restack (the
+  // same place) is read afresh.
+  const bool moved = notify.x != known.x || notify.y != known.y;
+  const bool sameSize = notify.width == known.width && notify.height == known.height &&
+                        notify.border_width == known.border;
+  return moved && sameSize ? &known : nullptr;
+}
+
+bool X11WindowList::needsReading(const xcb_generic_event_t& event) const {
+  return changesWindows(event) && movedTopLevel(event) == nullptr;
 }
 
 bool X11WindowList::changesWindows(const xcb_generic_event_t& event) {
@@ -43,17 +80,51 @@ bool X11WindowList::changesWindows(const xcb_generic_event_t& event) {
 
 std::vector<X11WindowList::Client> X11WindowList::clients() {
   const auto now = std::chrono::steady_clock::now();
-  const bool fresh = cache_ && !changed_ &&
-                     now - cachedAt_ < std::chrono::duration<double>(maxAge) &&
-                     !connection_.hasQueuedEventSince(cacheSerial_, changesWindows);
+  const bool fresh =
+      cache_ && !changed_ && now - cachedAt_ < std::chrono::duration<double>(maxAge) &&
+      !connection_.hasQueuedEventSince(
+          cacheSerial_, [this](const xcb_generic_event_t& event) { return needsReading(event); });
   if (fresh) return *cache_;
   // Taken before the requests, so that a change while they are answered counts next time.
   changed_ = false;
   cacheSerial_ = connection_.eventSerial();
   cachedAt_ = now;
   cache_ = readClients();
+  rememberTopLevels();
   ++generation_;
+  ++readings_;
   return *cache_;
+}
+
+void X11WindowList::rememberTopLevels() {
+  topLevels_.clear();
+  std::vector<xcb_window_t> windows;
+  windows.reserve(cache_->size());
+  for (const Client& client : *cache_)
+    windows.push_back(client.window);
+  const Deadline deadline = deadlineIn(timeout);
+  const auto topLevels = topLevelsOf(connection_, windows, deadline);
+  std::vector<std::pair<xcb_window_t, xcb_get_geometry_cookie_t>> cookies;
+  for (std::size_t i = 0; i < topLevels.size(); ++i) {
+    if (!topLevels[i]) continue;
+    auto [it, added] = topLevels_.try_emplace(*topLevels[i]);
+    it->second.clients.push_back(i);
+    if (added)
+      cookies.emplace_back(*topLevels[i], xcb_get_geometry(connection_.xcb(), *topLevels[i]));
+  }
+  for (const auto& [window, cookie] : cookies) {
+    auto geometry = connection_.reply<xcb_get_geometry_reply_t>(cookie.sequence, deadline);
+    if (!geometry) {
+      topLevels_.erase(window);
+      continue;
+    }
+    TopLevel& topLevel = topLevels_[window];
+    topLevel.x = geometry->x;
+    topLevel.y = geometry->y;
+    topLevel.width = geometry->width;
+    topLevel.height = geometry->height;
+    topLevel.border = geometry->border_width;
+  }
 }
 
 std::vector<X11WindowList::Client> X11WindowList::readClients() {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,10 +41,15 @@ class X11WindowList final : public WindowList {
 
   // Every client, front to back; windows that went away meanwhile are left out. Read from the
   // server only after the windows changed (as the events of the root window and of the windows
-  // tell) or when the last reading is `maxAge` old; otherwise the last reading, at no cost.
+  // tell) or when the last reading is `maxAge` old; otherwise the last reading, at no cost. A
+  // window that only moved (a drag) is moved in the last reading from the event that tells of
+  // it, without reading anything.
   std::vector<Client> clients();
-  // Counts the readings from the server: unchanged, the last `clients()` are still current.
+  // Counts the changes of the answer of `clients()` (readings and moves followed from events):
+  // unchanged, the last `clients()` are still current.
   std::uint64_t generation() const { return generation_; }
+  // Counts the readings from the server, the cost of `clients()`.
+  std::uint64_t readings() const { return readings_; }
   // The layer of a window of these types and states, as the window server numbers layers.
   std::int64_t layerOf(const Client& client) const;
 
@@ -55,6 +61,18 @@ class X11WindowList final : public WindowList {
  private:
   std::vector<Client> readClients();
   static bool changesWindows(const xcb_generic_event_t& event);
+  // Whether the event changes the windows in a way the last reading cannot follow by itself.
+  bool needsReading(const xcb_generic_event_t& event) const;
+  // The top-level window a move event is about, when it only moved a known one.
+  struct TopLevel {
+    // The window's position and size as the root window's child.
+    std::int16_t x = 0, y = 0;
+    std::uint16_t width = 0, height = 0, border = 0;
+    // The clients it holds, as indices into the last reading.
+    std::vector<std::size_t> clients;
+  };
+  const TopLevel* movedTopLevel(const xcb_generic_event_t& event) const;
+  void rememberTopLevels();
 
   Connection& connection_;
   std::function<Point()> origin_;
@@ -65,7 +83,9 @@ class X11WindowList final : public WindowList {
   bool changed_ = true;
   std::uint64_t cacheSerial_ = 0;
   std::uint64_t generation_ = 0;
+  std::uint64_t readings_ = 0;
   std::chrono::steady_clock::time_point cachedAt_;
+  std::map<xcb_window_t, TopLevel> topLevels_;
 };
 
 }  // namespace tavorin::x11

@@ -50,8 +50,22 @@ Subscription SmartDock::observeChanges(std::function<void()> onChange) {
 
 void SmartDock::start() {
   if (isRunning_) return;
-  // Nothing to switch: touch neither the Dock nor the saved setting.
-  if (!isAvailable()) return;
+  // Nothing to switch: touch neither the Dock nor the saved setting, and wait for a dock or
+  // panel to appear.
+  if (!isAvailable()) {
+    if (!waitingForDock_ && platform_.dock != nullptr) {
+      waitingForDock_ = true;
+      docksObserver_ =
+          platform_.dock->observeDocks([weak = weak_from_this(), &loop = platform_.runLoop] {
+            loop.post([weak] {
+              if (auto self = weak.lock()) self->docksMayHaveChanged();
+            });
+          });
+    }
+    return;
+  }
+  waitingForDock_ = false;
+  docksObserver_.reset();
   setRunning(true);
   reloadSettings();
 
@@ -80,7 +94,13 @@ void SmartDock::start() {
                                         tickTolerance));
 }
 
+void SmartDock::docksMayHaveChanged() {
+  if (waitingForDock_ && !isRunning_ && isAvailable()) start();
+}
+
 void SmartDock::stop() {
+  waitingForDock_ = false;
+  docksObserver_.reset();
   if (!isRunning_) return;
   timer_.cancel();
   screensObserver_.reset();

@@ -24,7 +24,8 @@ namespace tavorin {
 // the Dock's frame, the other programs' windows and the pointer about seven times a second.
 // Starting remembers the user's own auto-hide setting under "smartdock.savedAutoHide"; stopping
 // puts it back, and so does the next creation after a crash. On a desktop that offers no way to
-// switch the Dock's hiding the feature is unavailable and does not start.
+// switch the Dock's hiding the feature is unavailable and does not start; switched on all the
+// same, it starts by itself once such a dock or panel appears (a panel started after the program).
 //
 // Made once by whoever wires the program; main loop only. The timer and the preference
 // observation hold it weakly and do nothing once it is gone.
@@ -55,8 +56,9 @@ class SmartDock : public std::enable_shared_from_this<SmartDock> {
   SmartDock(const SmartDock&) = delete;
   SmartDock& operator=(const SmartDock&) = delete;
 
+  // Starts now, or, with no dock or panel to switch, as soon as one appears.
   void start();
-  // Stops and restores the user's own auto-hide setting.
+  // Stops (or stops waiting) and restores the user's own auto-hide setting.
   void stop();
 
   bool isRunning() const { return isRunning_; }
@@ -88,6 +90,8 @@ class SmartDock : public std::enable_shared_from_this<SmartDock> {
  private:
   explicit SmartDock(Platform& platform);
   void reloadSettings();
+  // A dock or panel came or went: a feature waiting for one starts.
+  void docksMayHaveChanged();
   void restoreSavedAutoHide();
   void tick();
   void measureDock(Seconds now);
@@ -102,6 +106,9 @@ class SmartDock : public std::enable_shared_from_this<SmartDock> {
 
   Platform& platform_;
   bool isRunning_ = false;
+  // Switched on while no dock or panel could be switched: waiting for one.
+  bool waitingForDock_ = false;
+  Subscription docksObserver_;
   bool isDockHidden_ = false;
   bool usesExactDockFrame_ = false;
   SmartDockSettings settings_;

@@ -562,6 +562,38 @@ TEST_F(SmartDockTest, ADesktopThatCannotSwitchTheDockLeavesTheFeatureUnavailable
   EXPECT_FALSE(without->isRunning());
 }
 
+TEST_F(SmartDockTest, SwitchedOnWithoutADockItStartsWhenOneAppearsAndNotOnceStopped) {
+  desktop.dock.available = {};
+  desktop.dock.setUserAutoHide(true);
+  auto dock = SmartDock::create(desktop.platform());
+  dock->start();
+  ASSERT_FALSE(dock->isRunning());
+  // Something else changed on the desktop: still nothing to switch, still waiting.
+  desktop.dock.setAvailable({});
+  desktop.advance(1.0);
+  EXPECT_FALSE(dock->isRunning());
+  EXPECT_TRUE(desktop.dock.calls().empty());
+
+  // The panel starts: the feature runs, with the user's setting kept and put back at the end.
+  desktop.dock.setAvailable({true, true, false, false, false});
+  desktop.advance(0.01);
+  ASSERT_TRUE(dock->isRunning());
+  EXPECT_EQ(desktop.standardDefaults.getBool(savedKey), true);
+  EXPECT_FALSE(hidden());
+  dock->stop();
+  EXPECT_TRUE(hidden());
+
+  // Stopped while waiting: a dock that appears later is left alone.
+  desktop.dock.setAvailable({});
+  dock->start();
+  dock->stop();
+  desktop.dock.clearCalls();
+  desktop.dock.setAvailable({true, true, false, false, false});
+  desktop.advance(1.0);
+  EXPECT_FALSE(dock->isRunning());
+  EXPECT_TRUE(desktop.dock.calls().empty());
+}
+
 TEST_F(SmartDockTest, SettingsAreTakenAsNumbersWithinTheirLimitsOrAsTheirDefaults) {
   struct Case {
     const char* name;

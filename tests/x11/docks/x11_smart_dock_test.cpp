@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/file_io.hpp"
 #include "tests/apps/child_process.hpp"
@@ -58,6 +59,8 @@ class X11SmartDockTest : public ::testing::Test {
     fs::permissions(home / "runtime", fs::perms::owner_all);
     tint2rc = home / "tint2rc";
     ASSERT_TRUE(writeFileAtomically(tint2rc, userTint2rc));
+  }
+  void startTint2() {
     tint2 = std::make_unique<testing::ChildProcess>("/usr/bin/tint2",
                                                     std::vector<std::string>{"-c", tint2rc},
                                                     std::map<std::string, std::string>{});
@@ -116,6 +119,7 @@ class X11SmartDockTest : public ::testing::Test {
 };
 
 TEST_F(X11SmartDockTest, Tint2HidesWhileAWindowTouchesItAndQuittingLeavesTheUsersFileAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(startTint2());
   const Rect shown = *panel();
   auto program = startTavorin();
   // 60 points of the window lie on the panel.
@@ -149,6 +153,7 @@ TEST_F(X11SmartDockTest, Tint2HidesWhileAWindowTouchesItAndQuittingLeavesTheUser
 }
 
 TEST_F(X11SmartDockTest, AfterACrashWhileTint2HidesTheNextStartGivesTheUsersFileBack) {
+  ASSERT_NO_FATAL_FAILURE(startTint2());
   const Rect shown = *panel();
   auto client = TestClient::start(
       {"--at=300," + std::to_string(static_cast<int>(shown.y) + 60 - 300) + ",600,300", "Touch"});
@@ -178,6 +183,24 @@ TEST_F(X11SmartDockTest, AfterACrashWhileTint2HidesTheNextStartGivesTheUsersFile
   EXPECT_EQ(file(), userTint2rc);
   EXPECT_FALSE(fs::exists(home / "data" / "Tavorin" / "SmartDock" / "dock-settings.json"))
       << readFile(home / "data" / "Tavorin" / "SmartDock" / "dock-settings.json").value_or("");
+}
+
+TEST_F(X11SmartDockTest, APanelStartedAfterTheProgramIsTakenUpFromTheWindowManagersClientList) {
+  auto program = startTavorin();
+  // The program has found no panel and waits for one.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ASSERT_TRUE(program->running()) << readFile(home / "tavorin.log").value_or("");
+  ASSERT_NO_FATAL_FAILURE(startTint2());
+  const Rect shown = *panel();
+  auto client = TestClient::start(
+      {"--at=300," + std::to_string(static_cast<int>(shown.y) + 60 - 300) + ",600,300", "Touch"});
+  ASSERT_TRUE(client);
+  EXPECT_TRUE(waitUntil(
+      *desktop, [&] { return panelHidden(); }, 10.0))
+      << "tint2 did not hide" << readFile(home / "tavorin.log").value_or("");
+  program->signal(SIGTERM);
+  EXPECT_EQ(program->waitForExit(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(file(), userTint2rc);
 }
 
 }  // namespace

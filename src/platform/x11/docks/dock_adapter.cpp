@@ -10,16 +10,28 @@
 namespace tavorin::x11 {
 
 std::unique_ptr<DockAdapter> makeDockAdapter(std::string_view className,
-                                             std::optional<ProcessId> pid) {
+                                             std::optional<ProcessId> pid, std::string_view edge) {
   std::string name(className);
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (name == "tint2") return std::make_unique<Tint2Dock>(pid);
-  if (name == "lxpanel") return std::make_unique<LxpanelDock>(pid);
-  if (name == "plank") return makeGSettingsDock(plankKeys());
-  if (name == "mate-panel") return makeGSettingsDock(matePanelKeys());
-  if (name == "xfce4-panel") return std::make_unique<XfcePanelDock>();
+  if (name == "lxpanel") return std::make_unique<LxpanelDock>(pid, std::string(edge));
+  if (name == "plank") return makeGSettingsDock(plankKeys(), std::string(edge));
+  if (name == "mate-panel") return makeGSettingsDock(matePanelKeys(), std::string(edge));
+  if (name == "xfce4-panel") return std::make_unique<XfcePanelDock>(std::string(edge));
   return nullptr;
+}
+
+std::vector<std::string> panelsAlong(
+    std::vector<std::string> targets, std::string_view edge,
+    const std::function<std::vector<std::string>(const std::string&)>& edgesOf) {
+  if (edge.empty() || targets.size() < 2) return targets;
+  std::vector<std::string> along;
+  for (const std::string& target : targets) {
+    const auto edges = edgesOf(target);
+    if (std::find(edges.begin(), edges.end(), edge) != edges.end()) along.push_back(target);
+  }
+  return along.empty() ? targets : along;
 }
 
 std::vector<std::string> commandLineOf(ProcessId pid) {

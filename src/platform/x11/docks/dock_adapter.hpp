@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,10 +40,20 @@ class DockAdapter {
 };
 
 // The adapter for a dock window of WM_CLASS class `className` run by process `pid` (for the
-// command line it was started with); null for a program no adapter knows. Matched without
-// regard to case: "Tint2", "Plank", "Xfce4-panel", "Mate-panel", "Lxpanel".
+// command line it was started with) along screen edge `edge` ("bottom", "left", "right"; empty
+// when not known); null for a program no adapter knows. Matched without regard to case:
+// "Tint2", "Plank", "Xfce4-panel", "Mate-panel", "Lxpanel".
 std::unique_ptr<DockAdapter> makeDockAdapter(std::string_view className,
-                                             std::optional<ProcessId> pid);
+                                             std::optional<ProcessId> pid,
+                                             std::string_view edge = {});
+
+// Of a program's several panels, the ones along `edge`: only the panel that stands for the Dock
+// is switched, never the one along the top that stands for the menu bar. `edgesOf` names the
+// edges a panel may sit along (a corner has two). With no edge, or when no panel is known to be
+// along it, every panel.
+std::vector<std::string> panelsAlong(
+    std::vector<std::string> targets, std::string_view edge,
+    const std::function<std::vector<std::string>(const std::string&)>& edgesOf);
 
 // The command line of a running process, one argument per entry; empty when it cannot be read.
 std::vector<std::string> commandLineOf(ProcessId pid);

@@ -100,8 +100,8 @@ void Tint2Dock::reload() {
 
 // --- lxpanel -----------------------------------------------------------------------------------
 
-LxpanelDock::LxpanelDock(std::optional<ProcessId> pid)
-    : FileDock("Global", "autohide", "="), pid_(pid) {
+LxpanelDock::LxpanelDock(std::optional<ProcessId> pid, std::string edge)
+    : FileDock("Global", "autohide", "="), pid_(pid), edge_(std::move(edge)) {
   std::optional<std::string> profile;
   if (pid) profile = optionValue(commandLineOf(*pid), {"-p", "--profile"});
   profile_ = profile.value_or("default");
@@ -125,11 +125,17 @@ std::vector<std::string> LxpanelDock::targets() {
     }
   }
   std::sort(result.begin(), result.end());
-  return result;
+  return panelsAlong(std::move(result), edge_, [&](const std::string& target) {
+    const auto text = readFile(target);
+    const auto panelEdge =
+        configValue(text ? *text : fallbackText(), section_, "edge").value_or("");
+    return panelEdge.empty() ? std::vector<std::string>{} : std::vector<std::string>{panelEdge};
+  });
 }
 
 void LxpanelDock::reload() {
-  runCommand({"lxpanelctl", "-p", profile_, "restart"});
+  // lxpanelctl talks to the panel running on this display; it takes no profile.
+  runCommand({"lxpanelctl", "restart"});
 }
 
 }  // namespace tavorin::x11

@@ -46,10 +46,11 @@ class Tint2Dock final : public FileDock {
 };
 
 // lxpanel: "autohide" in the "Global" section of each panel file of its profile ("--profile
-// NAME", else "default"); "lxpanelctl restart" makes it read them again.
+// NAME", else "default") along `edge` (its "edge" there); "lxpanelctl restart" makes it read them
+// again.
 class LxpanelDock final : public FileDock {
  public:
-  explicit LxpanelDock(std::optional<ProcessId> pid);
+  explicit LxpanelDock(std::optional<ProcessId> pid, std::string edge = {});
   std::string name() const override { return "lxpanel"; }
   std::vector<std::string> targets() override;
   void reload() override;
@@ -57,6 +58,7 @@ class LxpanelDock final : public FileDock {
  private:
   std::optional<ProcessId> pid_;
   std::string profile_;
+  std::string edge_;
 };
 
 }  // namespace tavorin::x11

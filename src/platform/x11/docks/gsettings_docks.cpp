@@ -48,7 +48,8 @@ GSettingsSchema* lookUp(const std::string& id, const std::string& key) {
 
 class GSettingsDock final : public DockAdapter {
  public:
-  explicit GSettingsDock(GSettingsDockKeys keys) : keys_(std::move(keys)) {}
+  GSettingsDock(GSettingsDockKeys keys, std::string edge)
+      : keys_(std::move(keys)), edge_(std::move(edge)) {}
 
   std::string name() const override { return keys_.name; }
 
@@ -70,7 +71,8 @@ class GSettingsDock final : public DockAdapter {
       }
       result.push_back(text);
     }
-    return result;
+    return panelsAlong(std::move(result), edge_,
+                       [&](const std::string& target) { return edgesOf(target); });
   }
 
   std::optional<DockRawValue> read(const std::string& target) override {
@@ -116,6 +118,17 @@ class GSettingsDock final : public DockAdapter {
  private:
   std::string pathOf(const std::string& target) const { return keys_.pathPrefix + target + "/"; }
 
+  // The edge a dock's settings name ("'bottom'" as text); none without such a key.
+  std::vector<std::string> edgesOf(const std::string& target) const {
+    if (keys_.edgeKey.empty()) return {};
+    Schema item(lookUp(keys_.itemSchema, keys_.edgeKey));
+    if (!item) return {};
+    Settings settings(g_settings_new_full(item.p, nullptr, pathOf(target).c_str()));
+    Variant value(g_settings_get_value(settings.p, keys_.edgeKey.c_str()));
+    if (!value || !g_variant_is_of_type(value.p, G_VARIANT_TYPE_STRING)) return {};
+    return {g_variant_get_string(value.p, nullptr)};
+  }
+
   std::string defaultText() const {
     Schema item(lookUp(keys_.itemSchema, keys_.key));
     if (!item) return keys_.offValue;
@@ -127,6 +140,7 @@ class GSettingsDock final : public DockAdapter {
   }
 
   GSettingsDockKeys keys_;
+  std::string edge_;
 };
 
 }  // namespace
@@ -138,6 +152,7 @@ GSettingsDockKeys plankKeys() {
           "net.launchpad.plank.dock.settings",
           "/net/launchpad/plank/docks/",
           "hide-mode",
+          "position",
           "'autohide'",
           "'none'"};
 }
@@ -149,12 +164,13 @@ GSettingsDockKeys matePanelKeys() {
           "org.mate.panel.toplevel",
           "/org/mate/panel/toplevels/",
           "auto-hide",
+          "orientation",
           "true",
           "false"};
 }
 
-std::unique_ptr<DockAdapter> makeGSettingsDock(GSettingsDockKeys keys) {
-  return std::make_unique<GSettingsDock>(std::move(keys));
+std::unique_ptr<DockAdapter> makeGSettingsDock(GSettingsDockKeys keys, std::string edge) {
+  return std::make_unique<GSettingsDock>(std::move(keys), std::move(edge));
 }
 
 }  // namespace tavorin::x11

@@ -36,7 +36,56 @@ std::vector<std::string> XfcePanelDock::targets() {
     if (isWhole(line)) panels.push_back("/panels/panel-" + line + "/autohide-behavior");
     begin = end + 1;
   }
-  return panels;
+  return panelsAlong(std::move(panels), edge_, [](const std::string& target) {
+    const std::string panel = target.substr(0, target.rfind('/'));
+    const auto position = runCommand({"xfconf-query", "-c", channel, "-p", panel + "/position"});
+    if (!position || position->exitStatus != 0) return std::vector<std::string>{};
+    const auto mode = runCommand({"xfconf-query", "-c", channel, "-p", panel + "/mode"});
+    unsigned modeValue = 0;
+    if (mode && mode->exitStatus == 0) {
+      const std::string text = trimmed(mode->output);
+      std::from_chars(text.data(), text.data() + text.size(), modeValue);
+    }
+    return edgesOf(trimmed(position->output), modeValue);
+  });
+}
+
+std::vector<std::string> XfcePanelDock::edgesOf(const std::string& position, unsigned mode) {
+  // "p=N;x=X;y=Y": N is where the panel snaps to: 0 nowhere (it floats), 1 right, 2 top right,
+  // 3 right centre, 4 bottom right, 5 left, 6 top left, 7 left centre, 8 bottom left, 9 top
+  // centre, 10 bottom centre, 11 top, 12 bottom. In a corner a horizontal panel lies along the
+  // top or bottom and a vertical one along the side.
+  unsigned snap = 0;
+  const auto start = position.find("p=");
+  if (start == std::string::npos) return {};
+  const char* digits = position.data() + start + 2;
+  const auto [end, error] = std::from_chars(digits, position.data() + position.size(), snap);
+  if (error != std::errc() || end == digits) return {};
+  const bool horizontal = mode == 0;
+  switch (snap) {
+    case 1:
+    case 3:
+      return {"right"};
+    case 5:
+    case 7:
+      return {"left"};
+    case 2:
+      return {horizontal ? "top" : "right"};
+    case 4:
+      return {horizontal ? "bottom" : "right"};
+    case 6:
+      return {horizontal ? "top" : "left"};
+    case 8:
+      return {horizontal ? "bottom" : "left"};
+    case 9:
+    case 11:
+      return {"top"};
+    case 10:
+    case 12:
+      return {"bottom"};
+    default:
+      return {};
+  }
 }
 
 std::optional<DockRawValue> XfcePanelDock::read(const std::string& target) {
