@@ -139,7 +139,8 @@ std::string linuxKeyWordsInText(std::string_view text) {
     std::string_view after = rest.substr(used);
     // "⌥ Option": the symbol with its own word is one modifier's name.
     if (const Modifier* single = modifierAt(rest); single && used == single->symbol.size()) {
-      const std::string word = " " + std::string(single->macWord);
+      std::string word(1, ' ');
+      word += single->macWord;
       if (after.starts_with(word) &&
           (after.size() == word.size() || !isAsciiWordCharacter(after[word.size()]))) {
         out += single->name;

@@ -123,8 +123,25 @@ TEST_F(X11ScreensTest, APanelsStrutIsLeftOutOfTheVisibleFrameAndAnnounced) {
   }));
 }
 
-// The server does not announce monitors defined by hand (there is no RandR event for them), so
-// this test looks at the screens only.
+// Monitors defined or deleted by hand come with no RandR event, only with a configure notice of
+// the root window whose size stays the same: the change is announced all the same, and whoever
+// listens finds the new layout.
+TEST_F(X11ScreensTest, MonitorsSetAndDeletedByHandAreAnnounced) {
+  std::vector<std::size_t> announced;
+  auto token = desktop->screens().observeChanges(
+      [&] { announced.push_back(desktop->screens().screens().size()); });
+  setMonitor("TavorinLeft", true, {0, 0, 960, 1080}, firstOutput());
+  setMonitor("TavorinRight", false, {960, 0, 960, 1080}, std::nullopt);
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !announced.empty() && announced.back() == 2; }));
+
+  Connection& c = desktop->connection();
+  for (xcb_atom_t name : monitorsSet)
+    xcb_randr_delete_monitor(c.xcb(), c.root(), name);
+  monitorsSet.clear();
+  c.flush();
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return announced.back() == 1; }));
+}
+
 TEST_F(X11ScreensTest, TwoMonitorsOfDifferentHeightsPrimaryFirstAndFollowedByWindows) {
   setMonitor("TavorinLeft", true, {0, 0, 1200, 1080}, firstOutput());
   setMonitor("TavorinRight", false, {1200, 0, 720, 800}, std::nullopt);
