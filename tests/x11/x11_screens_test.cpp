@@ -26,6 +26,7 @@ class X11ScreensTest : public ::testing::Test {
     if (!desktop) return;
     // Whatever happened, the desktop gets its one automatic monitor back.
     Connection& c = desktop->connection();
+    xcb_ungrab_server(c.xcb());
     for (xcb_atom_t name : monitorsSet)
       xcb_randr_delete_monitor(c.xcb(), c.root(), name);
     c.sync(deadlineIn(2));
@@ -124,22 +125,26 @@ TEST_F(X11ScreensTest, APanelsStrutIsLeftOutOfTheVisibleFrameAndAnnounced) {
 }
 
 // Monitors defined or deleted by hand come with no RandR event, only with a configure notice of
-// the root window whose size stays the same: the change is announced all the same, and whoever
-// listens finds the new layout.
-TEST_F(X11ScreensTest, MonitorsSetAndDeletedByHandAreAnnounced) {
+// the root window whose size stays the same. Many window managers answer it by rewriting the
+// work area, which is announced too; the server is held here so that no window manager can,
+// and the notice alone must tell the screens' observers of the new layout.
+TEST_F(X11ScreensTest, MonitorsSetAndDeletedByHandAreAnnouncedWithoutTheWindowManager) {
   std::vector<std::size_t> announced;
   auto token = desktop->screens().observeChanges(
       [&] { announced.push_back(desktop->screens().screens().size()); });
+  Connection& c = desktop->connection();
+  xcb_grab_server(c.xcb());
   setMonitor("TavorinLeft", true, {0, 0, 960, 1080}, firstOutput());
   setMonitor("TavorinRight", false, {960, 0, 960, 1080}, std::nullopt);
-  ASSERT_TRUE(waitUntil(*desktop, [&] { return !announced.empty() && announced.back() == 2; }));
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return !announced.empty() && announced.back() == 2; }));
 
-  Connection& c = desktop->connection();
   for (xcb_atom_t name : monitorsSet)
     xcb_randr_delete_monitor(c.xcb(), c.root(), name);
   monitorsSet.clear();
   c.flush();
-  EXPECT_TRUE(waitUntil(*desktop, [&] { return announced.back() == 1; }));
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return !announced.empty() && announced.back() == 1; }));
+  xcb_ungrab_server(c.xcb());
+  c.flush();
 }
 
 TEST_F(X11ScreensTest, TwoMonitorsOfDifferentHeightsPrimaryFirstAndFollowedByWindows) {
