@@ -20,7 +20,8 @@ void appendLE(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 }
 
 void appendText(std::vector<std::uint8_t>& out, const char (&text)[5]) {
-  out.insert(out.end(), text, text + 4);
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<std::uint8_t>(text[i]));
 }
 
 }  // namespace

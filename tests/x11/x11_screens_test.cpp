@@ -26,6 +26,7 @@ class X11ScreensTest : public ::testing::Test {
     if (!desktop) return;
     // Whatever happened, the desktop gets its one automatic monitor back.
     Connection& c = desktop->connection();
+    xcb_ungrab_server(c.xcb());
     for (xcb_atom_t name : monitorsSet)
       xcb_randr_delete_monitor(c.xcb(), c.root(), name);
     c.sync(deadlineIn(2));
@@ -123,8 +124,29 @@ TEST_F(X11ScreensTest, APanelsStrutIsLeftOutOfTheVisibleFrameAndAnnounced) {
   }));
 }
 
-// The server does not announce monitors defined by hand (there is no RandR event for them), so
-// this test looks at the screens only.
+// Monitors defined or deleted by hand come with no RandR event, only with a configure notice of
+// the root window whose size stays the same. Many window managers answer it by rewriting the
+// work area, which is announced too; the server is held here so that no window manager can,
+// and the notice alone must tell the screens' observers of the new layout.
+TEST_F(X11ScreensTest, MonitorsSetAndDeletedByHandAreAnnouncedWithoutTheWindowManager) {
+  std::vector<std::size_t> announced;
+  auto token = desktop->screens().observeChanges(
+      [&] { announced.push_back(desktop->screens().screens().size()); });
+  Connection& c = desktop->connection();
+  xcb_grab_server(c.xcb());
+  setMonitor("TavorinLeft", true, {0, 0, 960, 1080}, firstOutput());
+  setMonitor("TavorinRight", false, {960, 0, 960, 1080}, std::nullopt);
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return !announced.empty() && announced.back() == 2; }));
+
+  for (xcb_atom_t name : monitorsSet)
+    xcb_randr_delete_monitor(c.xcb(), c.root(), name);
+  monitorsSet.clear();
+  c.flush();
+  EXPECT_TRUE(waitUntil(*desktop, [&] { return !announced.empty() && announced.back() == 1; }));
+  xcb_ungrab_server(c.xcb());
+  c.flush();
+}
+
 TEST_F(X11ScreensTest, TwoMonitorsOfDifferentHeightsPrimaryFirstAndFollowedByWindows) {
   setMonitor("TavorinLeft", true, {0, 0, 1200, 1080}, firstOutput());
   setMonitor("TavorinRight", false, {1200, 0, 720, 800}, std::nullopt);

@@ -18,7 +18,9 @@ std::string names(const std::vector<fs::path>& files) {
   std::string text;
   for (const fs::path& file : files) {
     if (!text.empty()) text += ", ";
-    text += "\"" + file.string() + "\"";
+    text += '"';
+    text += file.string();
+    text += '"';
   }
   return text;
 }

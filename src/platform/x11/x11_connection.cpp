@@ -101,8 +101,10 @@ std::unique_ptr<Connection> Connection::open(const char* displayName) {
   }
   // Root property changes (the active window, the client list, the work area) wake every wait
   // for the window manager and tell the screens about panels; the top-level windows' moves,
-  // maps and unmaps keep the window list up to date.
-  const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  // maps and unmaps keep the window list up to date. The root's own configure notice is the
+  // only one the server sends when a monitor is defined or deleted by hand.
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE |
+                             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
   return result;
 }

@@ -76,6 +76,11 @@ void X11Screens::handle(const xcb_generic_event_t& event) {
   if (monitorsSupported_ && (type == randrEventBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
                              type == randrEventBase_ + XCB_RANDR_NOTIFY)) {
     relevant = true;
+  } else if (type == XCB_CONFIGURE_NOTIFY) {
+    // A monitor set or deleted by hand (`xrandr --setmonitor`) comes with no RandR event, only
+    // with a configure notice of the root window whose geometry need not change.
+    relevant =
+        reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == connection_.root();
   } else if (type == XCB_PROPERTY_NOTIFY) {
     const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     // Panels come and go with the client list; the work area follows their struts.

@@ -9,6 +9,7 @@
 #include "platform/native/system_clock.hpp"
 #include "platform/native/thread_pool_executor.hpp"
 #include "platform/platform.hpp"
+#include "platform/x11/qt/free_memory.hpp"
 #include "platform/x11/qt/qt_application.hpp"
 #include "platform/x11/qt/qt_file_kinds.hpp"
 #include "platform/x11/qt/qt_overlays.hpp"
@@ -64,6 +65,7 @@ class QtDesktop {
   QtFileKindProvider fileKinds_;
   QtOverlays overlays_;
   QtUserNotifications userNotifications_;
+  FreeMemoryReturner freeMemory_;
   // Last, so that background work ends before the services it reports to go away.
   native::ThreadPoolExecutor executor_;
   std::unique_ptr<Platform> platform_;
