@@ -41,12 +41,16 @@ inline FeaturePaneParts makeFeaturePaneParts(qt::QtDesktop& desktop,
   if (auto adapter = std::dynamic_pointer_cast<CutPasteFeatureAdapter>(cutPaste)) {
     parts.cutPaste = adapter->controller();
   }
-  parts.ownHotKeys->add([weak = std::weak_ptr<TilingManager>(tiling)](bool suspended) {
-    if (auto manager = weak.lock()) manager->setHotKeysSuspended(suspended);
-  });
-  parts.ownHotKeys->add([weak = std::weak_ptr<PointerLocator>(pointer)](bool suspended) {
-    if (auto locator = weak.lock()) locator->setHotKeySuspended(suspended);
-  });
+  parts.ownHotKeys->add(
+      [weak = std::weak_ptr<TilingManager>(tiling)](bool suspended) {
+        if (auto manager = weak.lock()) manager->setHotKeysSuspended(suspended);
+      },
+      "tiling");
+  parts.ownHotKeys->add(
+      [weak = std::weak_ptr<PointerLocator>(pointer)](bool suspended) {
+        if (auto locator = weak.lock()) locator->setHotKeySuspended(suspended);
+      },
+      "pointer");
   parts.tiling = std::move(tiling);
   parts.pointer = std::move(pointer);
   parts.smartDock = std::move(smartDock);

@@ -6,31 +6,35 @@
 
 namespace tavorin {
 
-void OwnHotKeys::add(std::function<void(bool suspended)> suspend) {
+void OwnHotKeys::add(std::function<void(bool suspended)> suspend, std::string feature) {
   if (!suspend) return;
   if (isSuspended()) suspend(true);
-  features_.push_back(std::move(suspend));
+  features_.push_back({std::move(feature), std::move(suspend)});
 }
 
 void OwnHotKeys::hold() {
   if (holds_++ > 0) return;
-  for (const auto& suspend : features_)
-    suspend(true);
+  for (const Feature& feature : features_)
+    feature.suspend(true);
 }
 
 void OwnHotKeys::release() {
   if (holds_ == 0 || --holds_ > 0) return;
-  for (const auto& suspend : features_)
-    suspend(false);
+  for (const Feature& feature : features_)
+    feature.suspend(false);
 }
 
-bool OwnHotKeys::takenWithOwnHotKeys(const std::function<bool()>& isTaken) {
+bool OwnHotKeys::takenWithOwnHotKeys(const std::function<bool()>& isTaken,
+                                     std::string_view exceptFeature) {
   if (!isSuspended()) return isTaken();
-  for (const auto& suspend : features_)
-    suspend(false);
+  const auto giveBack = [&](bool suspended) {
+    for (const Feature& feature : features_) {
+      if (exceptFeature.empty() || feature.name != exceptFeature) feature.suspend(suspended);
+    }
+  };
+  giveBack(false);
   const bool taken = isTaken();
-  for (const auto& suspend : features_)
-    suspend(true);
+  giveBack(true);
   return taken;
 }
 

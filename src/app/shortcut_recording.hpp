@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/hot_keys.hpp"
@@ -18,18 +19,25 @@ namespace tavorin {
 class OwnHotKeys {
  public:
   // `suspend(true)` releases the feature's hot keys, `suspend(false)` registers them again. A
-  // feature added while a hold is in force is held back at once.
-  void add(std::function<void(bool suspended)> suspend);
+  // feature added while a hold is in force is held back at once. `feature` names it for
+  // `takenWithOwnHotKeys`.
+  void add(std::function<void(bool suspended)> suspend, std::string feature = {});
   void hold();
   void release();
   bool isSuspended() const { return holds_ > 0; }
   // Whether `isTaken` (a probe of one combination) finds it taken once the program's own hot
   // keys are registered: while they are held back, the probe is run with them given back for a
-  // moment, so that a combination one of Tavorin's features uses is not handed to another.
-  bool takenWithOwnHotKeys(const std::function<bool()>& isTaken);
+  // moment, so that a combination one of Tavorin's features uses is not handed to another. The
+  // keys of `exceptFeature` stay held back: a feature may move a combination among its own keys.
+  bool takenWithOwnHotKeys(const std::function<bool()>& isTaken,
+                           std::string_view exceptFeature = {});
 
  private:
-  std::vector<std::function<void(bool)>> features_;
+  struct Feature {
+    std::string name;
+    std::function<void(bool)> suspend;
+  };
+  std::vector<Feature> features_;
   int holds_ = 0;
 };
 

@@ -157,6 +157,9 @@ std::optional<std::string> TilingSettingsModel::refusal(const KeyCombo& combo) c
                keyEquivalentText(shortcut.modifiers, name));
     }
   }
+  if (usedByAnotherFeature) {
+    if (auto message = usedByAnotherFeature(combo)) return message;
+  }
   // The hot keys of window layout are released while recording, so a refusal means that the
   // desktop or another program holds the combination: it would never reach Tavorin.
   if (platform_.hotKeys != nullptr) {

@@ -87,6 +87,8 @@ class TilingSettingsModel {
   // combo window layout uses itself, or one another program holds is refused with a message and
   // recording goes on; any other combo becomes the zone's shortcut and ends the recording.
   void recordKeyDown(const KeyEvent& event);
+  // Asked for every combo recorded: a message when another of the program's features uses it.
+  std::function<std::optional<std::string>(const KeyCombo&)> usedByAnotherFeature;
 
   // A text of the pane that names the command shortcuts, with the modifiers this desktop uses
   // in place of Control+Option.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/shortcut_recording.hpp"
 #include "localization/key_notation.hpp"
 #include "localization/localizer.hpp"
 #include "preferences/preference_keys.hpp"
@@ -95,6 +96,16 @@ TilingSettingsView::TilingSettingsView(Platform& platform, std::shared_ptr<Tilin
       ownHotKeys_(std::move(ownHotKeys)),
       model_(std::make_unique<TilingSettingsModel>(platform, std::move(manager))) {
   setObjectName("tiling");
+  model_->usedByAnotherFeature = [this](const KeyCombo& combo) -> std::optional<std::string> {
+    if (!ownHotKeys_ || platform_.hotKeys == nullptr) return std::nullopt;
+    // Window Layout's own keys stay held back: a combination may move from zone to zone.
+    const bool taken = ownHotKeys_->takenWithOwnHotKeys(
+        [&] {
+          return isHotKeyHeldElsewhere(*platform_.hotKeys, combo.keyCode, combo.carbonModifiers);
+        },
+        "tiling");
+    return taken ? std::optional(usedByTavorinMessage()) : std::nullopt;
+  };
 
   FormSection* feature = addSection();
   enabledSwitch_ = new ToggleSwitch;

@@ -7,6 +7,8 @@
 #include <QSlider>
 #include <QToolButton>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/defaults_store.hpp"

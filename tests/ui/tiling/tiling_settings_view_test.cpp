@@ -166,6 +166,41 @@ TEST_F(TilingSettingsViewTest, RecordingReadsTheKeysPressedAndExplainsRefusals) 
   EXPECT_EQ(shortcutTitle(4), "Ctrl+Alt+4");
 }
 
+TEST_F(TilingSettingsViewTest, AnotherFeaturesShortcutIsRefusedButZonesMayTradeKeys) {
+  // The Pointer Locator's Ctrl+Alt+P, held back like every own hot key while recording.
+  constexpr std::uint32_t pKey = 35;
+  auto ownHotKeys = std::make_shared<OwnHotKeys>();
+  ownHotKeys->add([this](bool suspended) { manager->setHotKeysSuspended(suspended); }, "tiling");
+  std::optional<HotKeyRef> pointerKey;
+  const auto registerPointerKey = [&] {
+    pointerKey = desktop.platform()
+                     .hotKeys->registerHotKey(pKey, ctrlAltBits, {fourCharCode("PNTR"), 0})
+                     .ref;
+  };
+  registerPointerKey();
+  ownHotKeys->add(
+      [&](bool suspended) {
+        if (!suspended) return registerPointerKey();
+        if (pointerKey) desktop.platform().hotKeys->unregisterHotKey(*pointerKey);
+        pointerKey.reset();
+      },
+      "pointer");
+  view = std::make_unique<TilingSettingsView>(
+      desktop.platform(), manager, store->binding(std::string(prefs::tilingEnabled.name), true),
+      store, KeyEventTranslator(), ownHotKeys);
+  view->show();
+  QApplication::processEvents();
+
+  view->zoneRows().at(2).shortcut->click();
+  press(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(view->recordMessageLabel()->text().toStdString(),
+            "Tavorin already uses this shortcut for something else. Pick a different one.");
+  EXPECT_FALSE(pointerKey) << "the other feature's key is held back again after the probe";
+  press(Qt::Key_1, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(shortcutTitle(3), "Ctrl+Alt+1");
+  EXPECT_TRUE(pointerKey) << "recording ended: every own hot key is back";
+}
+
 TEST_F(TilingSettingsViewTest, ARefusedZoneHotKeyIsMarkedWhileTheFeatureIsOn) {
   desktop.hotKeys.takeByOtherApplication(19, ctrlAltBits);
   manager->registerHotKeys();
