@@ -23,7 +23,7 @@ TEST_F(SmartDockPaneTest, StatusFollowsTheRunningDock) {
   settle();
   EXPECT_TRUE(view->statusRow()->isVisibleTo(view));
   EXPECT_EQ(view->statusLabel()->text().toStdString(),
-            "Status: no window is touching the Dock, so it is shown.");
+            "Status: no window is touching the panel, so it is shown.");
   EXPECT_FALSE(view->unavailableNote()->isVisibleTo(view));
   view->enabledSwitch()->click();
   settle();
