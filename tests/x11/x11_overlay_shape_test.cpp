@@ -84,6 +84,8 @@ TEST(X11OverlayShapeTest, WithoutACompositorAnOverlayKeepsOnlyWhatItDrawsAndWith
   zones.fill(Path().addRoundedRect(right, 10), accent.withAlpha(0.18));
   zones.stroke(Path().addRoundedRect(right, 10), accent.withAlpha(0.8), 2);
   zones.text({"2", right, 48, FontWeight::bold, Color::white(), TextAlignment::center, {}});
+  // A label's dark background, nearly opaque.
+  zones.fill(Path().addRect({40, 240, 60, 20}), Color::black().withAlpha(0.65));
   qt::QtOverlays overlays;
   auto panel = overlays.createPanel();
   panel->setIgnoresMouseEvents(true);
@@ -104,7 +106,9 @@ TEST(X11OverlayShapeTest, WithoutACompositorAnOverlayKeepsOnlyWhatItDrawsAndWith
     }
   };
   ASSERT_TRUE(settle([&] { return shape.has_value(); })) << "without a compositor it is shaped";
-  EXPECT_TRUE(covers(*shape, 100, 150)) << "inside the highlighted zone";
+  EXPECT_NE(covers(*shape, 100, 150), covers(*shape, 100, 151))
+      << "the highlighted zone's tint keeps every other row: the desktop shows between them";
+  EXPECT_TRUE(covers(*shape, 70, 250) && covers(*shape, 70, 251)) << "the label, whole";
   EXPECT_TRUE(covers(*shape, 300, 21)) << "on the faint zone's outline";
   EXPECT_TRUE(touches(*shape, {275, 120, 40, 60})) << "its number";
   EXPECT_FALSE(covers(*shape, 250, 100)) << "inside the faint zone the desktop shows";

@@ -12,6 +12,7 @@
 #include <QPainterPathStroker>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/signal.hpp"
 #include "platform/x11/qt/qt_overlays.hpp"
@@ -26,6 +27,19 @@ QRegion regionOf(const QPainterPath& path) {
   for (const QPolygonF& polygon : path.toFillPolygons()) {
     region += QRegion(polygon.toPolygon(), path.fillRule());
   }
+  return region;
+}
+
+// Rows of `area`, one pixel high, one row apart.
+QRegion everyOtherRow(const QRect& area) {
+  std::vector<QRect> rows;
+  rows.reserve(static_cast<std::size_t>(area.height() / 2 + 1));
+  for (int y = area.top(); y <= area.bottom(); y += 2) {
+    rows.emplace_back(area.left(), y, area.width(), 1);
+  }
+  QRegion region;
+  // Sorted bands that do not overlap: built at once instead of by one union per row.
+  region.setRects(rows.data(), static_cast<int>(rows.size()));
   return region;
 }
 
@@ -115,12 +129,17 @@ QRegion drawnRegion(const Drawing& drawing, const QFont& font, double minimumFil
   QRegion region;
   for (const DrawOperation& operation : drawing.operations) {
     if (const auto* fill = std::get_if<FillPath>(&operation)) {
+      const QPainterPath path = toQPainterPath(fill->path, fill->rule);
+      if (fill->color.alpha >= solidFillAlpha) {
+        region += regionOf(path);
+        continue;
+      }
+      QPainterPathStroker outline;
+      outline.setWidth(1);
+      region += regionOf(outline.createStroke(toQPainterPath(fill->path, FillRule::nonZero)));
       if (fill->color.alpha >= minimumFillAlpha) {
-        region += regionOf(toQPainterPath(fill->path, fill->rule));
-      } else {
-        QPainterPathStroker outline;
-        outline.setWidth(1);
-        region += regionOf(outline.createStroke(toQPainterPath(fill->path, FillRule::nonZero)));
+        const QRegion filled = regionOf(path);
+        region += filled & everyOtherRow(filled.boundingRect());
       }
     } else if (const auto* stroke = std::get_if<StrokePath>(&operation)) {
       if (stroke->lineWidth <= 0 || stroke->color.alpha <= 0) continue;
@@ -146,6 +165,17 @@ QRegion drawnRegion(const Drawing& drawing, const QFont& font, double minimumFil
     }
   }
   return region;
+}
+
+Drawing screenDoorDrawing(Drawing drawing, double minimumFillAlpha) {
+  for (DrawOperation& operation : drawing.operations) {
+    auto* fill = std::get_if<FillPath>(&operation);
+    if (fill != nullptr && fill->color.alpha >= minimumFillAlpha &&
+        fill->color.alpha < solidFillAlpha) {
+      fill->color = fill->color.withAlpha(1);
+    }
+  }
+  return drawing;
 }
 
 CompositorWatch& CompositorWatch::shared() {

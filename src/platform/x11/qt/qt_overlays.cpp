@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/x11/qt/overlay_shape.hpp"
 
@@ -166,6 +167,7 @@ class OverlayWidget final : public QWidget {
   // Translucent with a compositing manager, shaped to the drawing without one.
   void applyShape() {
     if (CompositorWatch::shared().isActive()) {
+      painted_.reset();
       if (!mask().isEmpty()) clearMask();
       return;
     }
@@ -173,6 +175,7 @@ class OverlayWidget final : public QWidget {
     // An empty mask would mean no mask at all: one corner pixel stands for nothing drawn.
     if (region.isEmpty()) region = QRegion(0, 0, 1, 1);
     setMask(region);
+    painted_ = screenDoorDrawing(drawing_);
   }
 
  protected:
@@ -181,11 +184,13 @@ class OverlayWidget final : public QWidget {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    paint(painter, drawing_);
+    paint(painter, painted_ ? *painted_ : drawing_);
   }
 
  private:
   Drawing drawing_;
+  // What is painted instead while the overlay is shaped.
+  std::optional<Drawing> painted_;
 };
 
 class QtOverlayPanel;
