@@ -1,5 +1,6 @@
 // Moves 20 windows of another client to 20 target frames and waits until each has settled:
-// through window layout's own path (AXWindow::setFrame over the X11 backend), with
+// through window layout's own path one window at a time (AXWindow::setFrame over the X11
+// backend) and as an arrangement does, all 20 at once (AXWindow::setFrames), with
 // `wmctrl -i -r <id> -e 0,x,y,w,h`, one process per window, as a script would, and through the
 // floor: a bare xcb connection that sends `_NET_MOVERESIZE_WINDOW` and waits for the resulting
 // `ConfigureNotify`. Rounds take turns with fresh targets; the times are per window.
@@ -158,14 +159,28 @@ int main(int argc, char** argv) {
   std::vector<double> ours;
   std::vector<double> peer;
   std::vector<double> floor;
+  std::vector<double> batched;
   BareMover bare;
   for (const auto& window : client->windows())
     bare.watch(window.id);
   int unsettled = 0;
-  for (int round = 0; round < 3 * rounds; ++round) {
+  for (int round = 0; round < 4 * rounds; ++round) {
     const auto frames = targets(round);
-    const bool usePeer = round % 3 == 1;
-    const bool useFloor = round % 3 == 2;
+    const bool usePeer = round % 4 == 1;
+    const bool useFloor = round % 4 == 2;
+    if (round % 4 == 3) {
+      std::vector<AXWindow::FrameChange> changes;
+      for (int i = 0; i < windowCount; ++i)
+        changes.emplace_back(windows[i], frames[i]);
+      const auto start = Stopwatch::now();
+      AXWindow::setFrames(changes);
+      batched.push_back(milliseconds(Stopwatch::now() - start) / windowCount);
+      for (int i = 0; i < windowCount; ++i) {
+        if (windows[i]->frame() != frames[i]) ++unsettled;
+      }
+      desktop->processPendingEvents();
+      continue;
+    }
     for (int i = 0; i < windowCount; ++i) {
       const TRect& target = frames[i];
       if (useFloor) {
@@ -239,6 +254,10 @@ int main(int argc, char** argv) {
       "floor (bare xcb, one message and its configure): median %.3f ms per window;"
       " ours / floor %.2fx\n",
       median(floor), ourMedian / median(floor));
+  std::printf(
+      "ours, a whole arrangement at once (AXWindow::setFrames): median %.3f ms per window;"
+      " ours / floor %.2fx\n",
+      median(batched), median(batched) / median(floor));
   if (unsettled > 0) std::printf("windows that did not reach their frame: %d\n", unsettled);
   return unsettled == 0 ? 0 : 2;
 }

@@ -144,6 +144,12 @@ inline constexpr std::string_view pressAction = "AXPress";
 inline constexpr std::string_view trustedCheckOptionPrompt = "AXTrustedCheckOptionPrompt";
 }  // namespace ax
 
+// A new outer frame for one window, in global coordinates (top-left origin, y down).
+struct AXFrameChange {
+  AXElement window;
+  Rect frame;
+};
+
 // The accessibility interface to other applications' user interface (ApplicationServices:
 // AXUIElementCreateSystemWide, AXUIElementCreateApplication, AXUIElementCopyElementAtPosition,
 // AXUIElementGetPid, AXUIElementSetMessagingTimeout, AXUIElementCopyAttributeValue,
@@ -176,6 +182,27 @@ class Accessibility {
   virtual AXError setAttribute(const AXElement& element, std::string_view name,
                                const AXValue& value) = 0;
   virtual bool isAttributeSettable(const AXElement& element, std::string_view name) = 0;
+  // Moves and sizes several windows; each change does what setting the size, then the position,
+  // then the size again does (the second size for a window the first was limited by its old
+  // position). A backend that can let every window move at once overrides this, so that a whole
+  // arrangement waits about as long as one window. One result per change, in order.
+  virtual std::vector<AXError> setFrames(const std::vector<AXFrameChange>& changes) {
+    std::vector<AXError> results;
+    results.reserve(changes.size());
+    for (const AXFrameChange& change : changes) {
+      const Size size{change.frame.width, change.frame.height};
+      AXError result = setAttribute(change.window, ax::size, size);
+      if (AXError moved = setAttribute(change.window, ax::position, change.frame.origin());
+          moved != AXError::success) {
+        result = moved;
+      }
+      if (AXError sized = setAttribute(change.window, ax::size, size); sized != AXError::success) {
+        result = sized;
+      }
+      results.push_back(result);
+    }
+    return results;
+  }
   virtual AXError performAction(const AXElement& element, std::string_view action) = 0;
 
   // Whether the user has granted this process the use of the interface; never prompts.

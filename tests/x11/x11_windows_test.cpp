@@ -306,6 +306,37 @@ TEST_F(X11WindowsTest, FullScreenIsReadAndWritten) {
   EXPECT_EQ(ax().boolAttribute(window, ax::fullScreen), false);
 }
 
+// An arrangement moves all its windows at once; a window that has gone meanwhile fails alone.
+TEST_F(X11WindowsTest, SeveralWindowsMoveAtOnceAndAGoneOneFailsAlone) {
+  // The living client first: the server may give a new client the ids of one that has gone.
+  auto client = TestClient::start({"First", "Second", "Third"});
+  ASSERT_TRUE(client);
+  AXElement gone;
+  {
+    auto shortLived = TestClient::start({"Gone"});
+    ASSERT_TRUE(shortLived);
+    gone = AXElement(shortLived->window("Gone"));
+  }
+  ASSERT_TRUE(waitUntil(*desktop, [&] { return !ax().stringAttribute(gone, ax::role); }));
+  std::vector<AXFrameChange> changes{{AXElement(client->window("First")), {20, 40, 400, 300}},
+                                     {gone, {500, 40, 400, 300}},
+                                     {AXElement(client->window("Second")), {20, 400, 640, 280}},
+                                     {AXElement(client->window("Third")), {700, 400, 300, 500}}};
+  for (auto& change : changes)
+    change.window.setMessagingTimeout(0.5);
+
+  const std::vector<AXError> results = ax().setFrames(changes);
+  ASSERT_EQ(results.size(), changes.size());
+  EXPECT_EQ(results[1], AXError::invalidUIElement);
+  for (std::size_t i : {0u, 2u, 3u}) {
+    EXPECT_EQ(results[i], AXError::success) << i;
+    EXPECT_EQ(frameOf(changes[i].window), changes[i].frame) << i;
+  }
+  // Asked again, every window is there already.
+  EXPECT_EQ(ax().setFrames({changes[0], changes[3]}),
+            (std::vector<AXError>{AXError::success, AXError::success}));
+}
+
 TEST_F(X11WindowsTest, AVanishedWindowReadsAsAbsentAndRefusesWrites) {
   AXElement gone;
   {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/x11/window_frame.hpp"
 #include "platform/x11/x11_stacking_order.hpp"
 
 namespace tavorin::x11 {
@@ -23,18 +24,6 @@ constexpr double ignoredActivationSeconds = 0.3;
 
 bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
   return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
-}
-
-struct FrameCookies {
-  xcb_get_geometry_cookie_t geometry;
-  xcb_translate_coordinates_cookie_t position;
-  xcb_get_property_cookie_t extents;
-};
-
-FrameCookies requestFrame(Connection& connection, xcb_window_t window) {
-  return {xcb_get_geometry(connection.xcb(), window),
-          xcb_translate_coordinates(connection.xcb(), window, connection.root(), 0, 0),
-          requestProperty(connection, window, connection.atom(Atom::_NET_FRAME_EXTENTS), 4)};
 }
 
 }  // namespace
@@ -79,30 +68,9 @@ AXError X11Accessibility::errorFrom(int xError) {
 std::optional<X11Accessibility::Frame> X11Accessibility::frameOf(xcb_window_t window,
                                                                  Deadline deadline,
                                                                  AXError& error) {
-  const FrameCookies cookies = requestFrame(connection_, window);
   int xError = 0;
-  auto geometry =
-      connection_.reply<xcb_get_geometry_reply_t>(cookies.geometry.sequence, deadline, &xError);
-  auto position = connection_.reply<xcb_translate_coordinates_reply_t>(
-      cookies.position.sequence, deadline, geometry ? &xError : nullptr);
-  auto extents =
-      connection_.reply<xcb_get_property_reply_t>(cookies.extents.sequence, deadline, nullptr);
-  if (!geometry || !position) {
-    error = errorFrom(xError);
-    return std::nullopt;
-  }
-  Frame frame;
-  if (auto values = propertyValues32(extents.get()); values && values->size() == 4) {
-    frame.left = (*values)[0];
-    frame.right = (*values)[1];
-    frame.top = (*values)[2];
-    frame.bottom = (*values)[3];
-  }
-  frame.border = geometry->border_width;
-  const double border = frame.border;
-  frame.outer = Rect{position->dst_x - border - frame.left, position->dst_y - border - frame.top,
-                     geometry->width + 2 * border + frame.left + frame.right,
-                     geometry->height + 2 * border + frame.top + frame.bottom};
+  auto frame = collectFrame(connection_, requestFrame(connection_, window), deadline, &xError);
+  if (!frame) error = errorFrom(xError);
   return frame;
 }
 
@@ -294,7 +262,7 @@ std::optional<AXElement> X11Accessibility::elementAtPosition(const AXElement& ro
   const Point rootPoint{point.x + origin.x, point.y + origin.y};
 
   struct Cookies {
-    FrameCookies frame;
+    FrameRequest frame;
     xcb_get_property_cookie_t state, desktop, pid;
   };
   std::vector<Cookies> cookies;
@@ -309,15 +277,11 @@ std::optional<AXElement> X11Accessibility::elementAtPosition(const AXElement& ro
   std::optional<AXElement> hit;
   for (std::size_t i = stacking->size(); i-- > 0;) {
     const Cookies& c = cookies[i];
-    auto geometry =
-        connection_.reply<xcb_get_geometry_reply_t>(c.frame.geometry.sequence, deadline);
-    auto position =
-        connection_.reply<xcb_translate_coordinates_reply_t>(c.frame.position.sequence, deadline);
-    auto extents = connection_.reply<xcb_get_property_reply_t>(c.frame.extents.sequence, deadline);
+    auto frame = collectFrame(connection_, c.frame, deadline);
     auto state = connection_.reply<xcb_get_property_reply_t>(c.state.sequence, deadline);
     auto desktop = connection_.reply<xcb_get_property_reply_t>(c.desktop.sequence, deadline);
     auto pid = connection_.reply<xcb_get_property_reply_t>(c.pid.sequence, deadline);
-    if (hit || !geometry || !position) continue;
+    if (hit || !frame) continue;
     const auto states = propertyValues32(state.get()).value_or(std::vector<xcb_atom_t>{});
     if (contains(states, connection_.atom(Atom::_NET_WM_STATE_HIDDEN))) continue;
     if (auto onDesktop = propertyValues32(desktop.get());
@@ -329,18 +293,7 @@ std::optional<AXElement> X11Accessibility::elementAtPosition(const AXElement& ro
       auto values = propertyValues32(pid.get());
       if (!values || values->empty() || static_cast<ProcessId>((*values)[0]) != *onlyPid) continue;
     }
-    std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
-    if (auto values = propertyValues32(extents.get()); values && values->size() == 4) {
-      left = (*values)[0];
-      right = (*values)[1];
-      top = (*values)[2];
-      bottom = (*values)[3];
-    }
-    const double border = geometry->border_width;
-    const Rect outer{position->dst_x - border - left, position->dst_y - border - top,
-                     geometry->width + 2 * border + left + right,
-                     geometry->height + 2 * border + top + bottom};
-    if (outer.contains(rootPoint)) hit = AXElement((*stacking)[i]);
+    if (frame->outer.contains(rootPoint)) hit = AXElement((*stacking)[i]);
   }
   return hit;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/accessibility.hpp"
 #include "platform/running_applications.hpp"
+#include "platform/x11/window_frame.hpp"
 #include "platform/x11/window_icons.hpp"
 #include "platform/x11/x11_connection.hpp"
 
@@ -35,6 +36,7 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
   AXError setAttribute(const AXElement& element, std::string_view name,
                        const AXValue& value) override;
   bool isAttributeSettable(const AXElement& element, std::string_view name) override;
+  std::vector<AXError> setFrames(const std::vector<AXFrameChange>& changes) override;
   AXError performAction(const AXElement& element, std::string_view action) override;
   bool isProcessTrusted() override { return true; }
   bool isProcessTrustedWithPrompt() override { return true; }
@@ -60,11 +62,7 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
 
  private:
   enum class Kind { systemWide, application, window };
-  struct Frame {
-    Rect outer;  // root window coordinates
-    std::uint32_t left = 0, right = 0, top = 0, bottom = 0;
-    std::uint32_t border = 0;
-  };
+  using Frame = WindowFrame;
   struct ClientFacts {
     xcb_window_t window = 0;
     std::optional<ProcessId> pid;
@@ -97,6 +95,21 @@ class X11Accessibility final : public Accessibility, public RunningApplications 
   void sendToRoot(xcb_window_t window, xcb_atom_t type, std::array<std::uint32_t, 5> data);
   void watch(xcb_window_t window);
   AXError unmaximize(xcb_window_t window, const std::vector<xcb_atom_t>& states, Deadline deadline);
+  struct PendingMove;
+  PendingMove target(xcb_window_t window, std::optional<Point> outerOrigin,
+                     std::optional<Size> outerSize, Deadline deadline);
+  // The window's state and frame, asked for together with those of the other moves.
+  struct MoveStart {
+    xcb_get_property_cookie_t states;
+    FrameRequest frame;
+  };
+  void beginMove(PendingMove& move, const std::string& windowManager, const MoveStart& start);
+  void sendMove(PendingMove& move);
+  // Until when the move waits for the window manager; none once it has a result.
+  // `request` reads the window's frame; it was sent with those of the other moves.
+  std::optional<Deadline> checkMove(PendingMove& move, const std::string& windowManager,
+                                    const FrameRequest& request);
+  std::vector<AXError> moveResizeAll(std::vector<PendingMove>& moves);
   AXError moveResize(xcb_window_t window, std::optional<Point> outerOrigin,
                      std::optional<Size> outerSize, Deadline deadline);
   AXError changeState(xcb_window_t window, Atom state, bool on, Deadline deadline);

@@ -1,5 +1,7 @@
 #include "tiling/kit/ax_window.hpp"
 
+#include <algorithm>
+
 #include "tiling/kit/tiled_windows.hpp"
 
 namespace tavorin {
@@ -120,26 +122,41 @@ void AXWindow::setPosition(TPoint origin) {
 }
 
 void AXWindow::setFrame(const TRect& rect) {
-  auto services = services_.lock();
+  setFrames({{shared_from_this(), rect}});
+}
+
+void AXWindow::setFrames(const std::vector<FrameChange>& changes) {
+  if (changes.empty()) return;
+  auto services = changes.front().first->services_.lock();
   if (!services) return;
   Accessibility& ax = services->accessibility();
-  const std::optional<TRect> previous = frame();
 
-  // Applications with the enhanced interface switched on animate and may refuse frame changes.
-  AXElement application = ax.application(pid_);
-  application.setMessagingTimeout(WindowServices::elementTimeout);
-  const bool enhanced = ax.boolAttribute(application, ax::enhancedUserInterface).value_or(false);
-  if (enhanced) ax.setAttribute(application, ax::enhancedUserInterface, false);
+  std::vector<std::optional<TRect>> previous;
+  std::vector<AXFrameChange> requests;
+  std::vector<AXElement> enhancedApplications;
+  for (const auto& [window, rect] : changes) {
+    previous.push_back(window->frame());
+    requests.push_back({window->element_, rect.toRect()});
+    // Applications with the enhanced interface switched on animate and may refuse frame
+    // changes: it is off while their windows move.
+    AXElement application = ax.application(window->pid_);
+    application.setMessagingTimeout(WindowServices::elementTimeout);
+    if (std::find(enhancedApplications.begin(), enhancedApplications.end(), application) ==
+            enhancedApplications.end() &&
+        ax.boolAttribute(application, ax::enhancedUserInterface).value_or(false)) {
+      ax.setAttribute(application, ax::enhancedUserInterface, false);
+      enhancedApplications.push_back(application);
+    }
+  }
 
-  // Size first so that the move is not clamped at the screen edge, then size again in case the
-  // first one was limited by the old position.
-  const Size size{rect.width, rect.height};
-  ax.setAttribute(element_, ax::size, size);
-  ax.setAttribute(element_, ax::position, Point{rect.x, rect.y});
-  ax.setAttribute(element_, ax::size, size);
+  ax.setFrames(requests);
 
-  if (enhanced) ax.setAttribute(application, ax::enhancedUserInterface, true);
-  services->tiledWindows().didTile(shared_from_this(), previous);
+  for (const AXElement& application : enhancedApplications) {
+    ax.setAttribute(application, ax::enhancedUserInterface, true);
+  }
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    services->tiledWindows().didTile(changes[i].first, previous[i]);
+  }
 }
 
 }  // namespace tavorin

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/accessibility.hpp"
@@ -77,6 +78,10 @@ class AXWindow : public std::enable_shared_from_this<AXWindow> {
   // Moves and resizes the window to `rect` (global, top-left, y down) and lets the tiled window
   // memory know.
   void setFrame(const TRect& rect);
+  // Several windows at once, each as setFrame does; the platform lets them all move before it
+  // waits for any, so an arrangement takes about as long as one move.
+  using FrameChange = std::pair<std::shared_ptr<AXWindow>, TRect>;
+  static void setFrames(const std::vector<FrameChange>& changes);
   // Single writes, best effort.
   void setSize(Size size);
   void setPosition(TPoint origin);

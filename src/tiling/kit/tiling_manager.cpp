@@ -298,10 +298,12 @@ void TilingManager::arrangeAllOnCurrentScreen() {
     frames.push_back(*frame);
   }
   const std::vector<int> assignment = WindowAssignment::assign(frames, zoneFrames);
+  std::vector<AXWindow::FrameChange> changes;
   for (std::size_t i = 0; i < assignment.size(); ++i) {
     if (assignment[i] >= 0)
-      windows[i]->setFrame(zoneFrames[static_cast<std::size_t>(assignment[i])]);
+      changes.emplace_back(windows[i], zoneFrames[static_cast<std::size_t>(assignment[i])]);
   }
+  AXWindow::setFrames(changes);
 }
 
 void TilingManager::moveFocusedWindow(Direction direction, bool extend) {
@@ -410,9 +412,11 @@ void TilingManager::smartResize(const std::shared_ptr<AXWindow>& window, const T
   }
   const auto adjustments = SmartResize::adjustments(
       oldFrame, newFrame, frames, settings.gap + smartResizeSlack, smartResizeMinSize);
+  std::vector<AXWindow::FrameChange> changes;
   for (const auto& [index, rect] : adjustments) {
-    others[static_cast<std::size_t>(index)]->setFrame(rect);
+    changes.emplace_back(others[static_cast<std::size_t>(index)], rect);
   }
+  AXWindow::setFrames(changes);
 }
 
 // Editor, flash and backup dialogs
