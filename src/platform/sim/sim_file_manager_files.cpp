@@ -79,12 +79,10 @@ fs::path freeName(const fs::path& folder, const fs::path& name, bool asCopy) {
   const std::string stem = name.stem().string();
   const std::string extension = name.extension().string();
   for (int n = 1;; ++n) {
-    std::string candidate;
-    if (asCopy) {
-      candidate = stem + " copy" + (n == 1 ? std::string() : " " + std::to_string(n));
-    } else {
-      candidate = stem + " " + std::to_string(n + 1);
-    }
+    // Appended piece by piece: GCC 12 at -O3 warns wrongly about `" " + std::to_string(n)`.
+    std::string candidate = stem;
+    if (asCopy) candidate.append(" copy");
+    if (!asCopy || n > 1) candidate.append(" ").append(std::to_string(asCopy ? n : n + 1));
     const fs::path path = folder / (candidate + extension);
     if (!occupied(path)) return path;
   }
