@@ -3,6 +3,7 @@
 #include <xcb/randr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tavorin::x11 {
@@ -70,26 +71,33 @@ X11Screens::X11Screens(Connection& connection) : connection_(connection) {
       connection_.addEventHandler([this](const xcb_generic_event_t& event) { handle(event); });
 }
 
-void X11Screens::handle(const xcb_generic_event_t& event) {
+bool X11Screens::changesScreens(const xcb_generic_event_t& event) const {
   const std::uint8_t type = event.response_type & 0x7f;
-  bool relevant = false;
   if (monitorsSupported_ && (type == randrEventBase_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY ||
                              type == randrEventBase_ + XCB_RANDR_NOTIFY)) {
-    relevant = true;
-  } else if (type == XCB_CONFIGURE_NOTIFY) {
+    return true;
+  }
+  if (type == XCB_CONFIGURE_NOTIFY) {
     // A monitor set or deleted by hand (`xrandr --setmonitor`) comes with no RandR event, only
     // with a configure notice of the root window whose geometry need not change.
-    relevant =
-        reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == connection_.root();
-  } else if (type == XCB_PROPERTY_NOTIFY) {
+    return reinterpret_cast<const xcb_configure_notify_event_t&>(event).window ==
+           connection_.root();
+  }
+  if (type == XCB_PROPERTY_NOTIFY) {
     const auto& property = reinterpret_cast<const xcb_property_notify_event_t&>(event);
     // Panels come and go with the client list; the work area follows their struts.
-    relevant = property.window == connection_.root() &&
-               (property.atom == connection_.atom(Atom::_NET_WORKAREA) ||
-                property.atom == connection_.atom(Atom::_NET_CURRENT_DESKTOP) ||
-                property.atom == connection_.atom(Atom::_NET_CLIENT_LIST));
+    return property.window == connection_.root() &&
+           (property.atom == connection_.atom(Atom::_NET_WORKAREA) ||
+            property.atom == connection_.atom(Atom::_NET_CURRENT_DESKTOP) ||
+            property.atom == connection_.atom(Atom::_NET_CLIENT_LIST));
   }
-  if (!relevant) return;
+  return false;
+}
+
+void X11Screens::handle(const xcb_generic_event_t& event) {
+  if (!changesScreens(event)) return;
+  // The event has left the queue, where a reading would have noticed it: read afresh.
+  cache_.reset();
   auto now = screens();
   if (now == last_) return;
   last_ = std::move(now);
@@ -140,6 +148,26 @@ std::optional<std::vector<X11Screens::Monitor>> X11Screens::monitors(Deadline de
 }
 
 std::vector<Screen> X11Screens::screens() {
+  const auto now = std::chrono::steady_clock::now();
+  const bool fresh =
+      cache_ && now - cachedAt_ < std::chrono::duration<double>(maxAge) &&
+      !connection_.hasQueuedEventSince(
+          cacheSerial_, [this](const xcb_generic_event_t& event) { return changesScreens(event); });
+  if (fresh) return *cache_;
+  // Taken before the requests, so that a change while they are answered counts next time.
+  cacheSerial_ = connection_.eventSerial();
+  cachedAt_ = now;
+  auto read = readScreens();
+  // A failed reading is not kept.
+  if (read.empty()) {
+    cache_.reset();
+  } else {
+    cache_ = read;
+  }
+  return read;
+}
+
+std::vector<Screen> X11Screens::readScreens() {
   const Deadline deadline = deadlineIn(timeout);
   auto found = monitors(deadline);
   if (!found) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,8 @@ class X11Screens final : public Screens {
  public:
   explicit X11Screens(Connection& connection);
 
+  // The last reading while no event has told of a change since and it is younger than `maxAge`
+  // (struts are only seen through the work area of window managers that publish one).
   std::vector<Screen> screens() override;
   Point pointerLocation() override;
   Subscription observeChanges(std::function<void()> onChange) override;
@@ -24,6 +27,7 @@ class X11Screens final : public Screens {
   Point origin() const { return origin_; }
 
   static constexpr double timeout = 2.0;
+  static constexpr double maxAge = 5.0;
 
   // Reads a display's EDID block into `screen`: the manufacturer (big-endian) as vendor, the
   // product code and the serial number (little-endian) as model and serial, and the name from
@@ -42,6 +46,8 @@ class X11Screens final : public Screens {
   std::optional<std::vector<Monitor>> monitors(Deadline deadline);
   std::vector<Rect> struts(const Rect& root, Deadline deadline);
   void describeDisplay(const Monitor& monitor, Screen& screen, Deadline deadline);
+  std::vector<Screen> readScreens();
+  bool changesScreens(const xcb_generic_event_t& event) const;
   void handle(const xcb_generic_event_t& event);
 
   Connection& connection_;
@@ -49,7 +55,11 @@ class X11Screens final : public Screens {
   std::uint8_t randrEventBase_ = 0;
   Point origin_;
   double primaryHeight_ = 0;
+  // What was last announced to the observers.
   std::vector<Screen> last_;
+  std::optional<std::vector<Screen>> cache_;
+  std::uint64_t cacheSerial_ = 0;
+  std::chrono::steady_clock::time_point cachedAt_;
   Signal<> changed_;
   Subscription events_;
 };

@@ -142,14 +142,6 @@ void SmartDock::tick() {
   if (!dockFrame_) return;
   const Rect dock = *dockFrame_;
 
-  // Nothing is decided while the pointer is on or near the Dock; a pending change waits.
-  if (pointerIsNearDock(dock)) return;
-
-  if (relayoutAt_ && now >= *relayoutAt_) {
-    relayoutAt_.reset();
-    DockControl::refreshLayout(platform_.dock);
-  }
-
   std::vector<WindowInfo> windows;
   if (platform_.windowList != nullptr) {
     windows = keptWindows(platform_.windowList->onScreenWindows(), ownPID_);
@@ -161,6 +153,18 @@ void SmartDock::tick() {
   const auto shrunk = DockGeometry::insetBy(dock, contactInset, contactInset);
   const bool contact =
       shrunk.has_value() && DockContact::anyTouches(frames, *shrunk, settings_.distance);
+
+  // Nothing is decided while the pointer is on or near the Dock; a pending change waits. Where
+  // the pointer is (a question to the window system) matters only when something could happen
+  // now: a layout refresh is due, a change is pending, or the windows call for one.
+  const bool relayoutDue = relayoutAt_ && now >= *relayoutAt_;
+  const bool mayAct = relayoutDue || decider_.hasPendingChange() || contact != decider_.isHidden();
+  if (!mayAct || pointerIsNearDock(dock)) return;
+
+  if (relayoutDue) {
+    relayoutAt_.reset();
+    DockControl::refreshLayout(platform_.dock);
+  }
 
   const auto decision = decider_.update(contact, now);
   if (!decision) return;
