@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/x11/ewmh_messages.hpp"
 #include "platform/x11/window_frame.hpp"
 #include "platform/x11/x11_accessibility.hpp"
 
@@ -15,8 +16,6 @@ namespace tavorin::x11 {
 
 namespace {
 
-// Source indication of EWMH client messages: a pager, that is a program acting for the user.
-constexpr std::uint32_t sourcePager = 2;
 // North-west gravity: the position given places the frame's top-left corner.
 constexpr std::uint32_t northWestGravity = 1;
 
@@ -27,10 +26,6 @@ constexpr double settleGraceSeconds = 0.03;
 constexpr double recheckSeconds = 0.01;
 // A window manager that has not touched the window this long after the EWMH request ignores it.
 constexpr double ignoredRequestSeconds = 0.3;
-
-bool contains(const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
-  return std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
-}
 
 }  // namespace
 
