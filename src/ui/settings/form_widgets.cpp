@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
 #include <algorithm>
 
 #include "ui/settings/settings_style.hpp"
@@ -287,6 +288,16 @@ FormPage::FormPage(QWidget* parent) : QScrollArea(parent) {
   column_->addStretch(1);
   setWidget(content);
   viewport()->setAutoFillBackground(false);
+}
+
+QSize FormPage::minimumSizeHint() const {
+  QSize size = QScrollArea::minimumSizeHint();
+  if (const QWidget* content = widget()) {
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    size.setWidth(
+        std::max(size.width(), content->minimumSizeHint().width() + scrollBar + 2 * frameWidth()));
+  }
+  return size;
 }
 
 FormSection* FormPage::addSection(const QString& header, const QString& footer) {

@@ -107,6 +107,8 @@ class FormSection final : public QWidget {
 class FormPage : public QScrollArea {
  public:
   explicit FormPage(QWidget* parent = nullptr);
+  // Scrolled up and down only: at least as wide as its content needs.
+  QSize minimumSizeHint() const override;
   FormSection* addSection(const QString& header = {}, const QString& footer = {});
   std::vector<FormSection*> sections() const { return sections_; }
 

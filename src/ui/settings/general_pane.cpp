@@ -42,16 +42,15 @@ GeneralSettingsPane::GeneralSettingsPane(Platform& platform, const SettingsServi
   }
   if (services_.folderPreviewStatus) {
     folderPreviewSwitch_ = new ToggleSwitch;
-    switches->addRow(makeLabeledRow(
-        qs(L("Folder Preview")), folderPreviewSwitch_,
-        qs(L("Press Space on a folder in Finder to see what's inside"))));
+    switches->addRow(
+        makeLabeledRow(qs(L("Folder Preview")), folderPreviewSwitch_,
+                       qs(L("Press Space on a folder in Finder to see what's inside"))));
     QObject::connect(folderPreviewSwitch_, &ToggleSwitch::clicked, this, [this](bool on) {
       showFolderPreviewStatus(on ? QuickLookExtensionStatus::enabled
                                  : QuickLookExtensionStatus::disabled);
-      switchFolderPreview(platform_, services_, on, lifetime_,
-                          [this](QuickLookExtensionStatus status) {
-                            showFolderPreviewStatus(status);
-                          });
+      switchFolderPreview(
+          platform_, services_, on, lifetime_,
+          [this](QuickLookExtensionStatus status) { showFolderPreviewStatus(status); });
     });
     showFolderPreviewStatus(folderPreviewStatus_);
   }
@@ -61,8 +60,8 @@ GeneralSettingsPane::GeneralSettingsPane(Platform& platform, const SettingsServi
               prefs::pointerLocatorEnabled.name);
   }
   if (features.smartDock) {
-    addSwitch(switches, qs(L("Smart Dock Hiding")), qs(L("Hide the Dock while a window touches it")),
-              prefs::smartDockEnabled.name);
+    addSwitch(switches, qs(L("Smart Dock Hiding")),
+              qs(L("Hide the Dock while a window touches it")), prefs::smartDockEnabled.name);
   }
   if (features.tiling) {
     addSwitch(switches, qs(L("Window Layout")), qs(L("Snap windows into layout templates")),
@@ -98,8 +97,8 @@ GeneralSettingsPane::GeneralSettingsPane(Platform& platform, const SettingsServi
            "Finder) to get back to Settings.")),
       style::callout(body));
   hiddenIconNote_->setObjectName("hiddenIconNote");
-  program->addRow(makeRowWithNotes(makeLabeledRow(qs(L("Show menu bar icon")), iconSwitch),
-                                   {hiddenIconNote_}));
+  program->addRow(
+      makeRowWithNotes(makeLabeledRow(qs(L("Show menu bar icon")), iconSwitch), {hiddenIconNote_}));
   Binding<bool> iconBinding = store_->binding(std::string(prefs::showMenuBarIcon.name), true);
   QObject::connect(iconSwitch, &ToggleSwitch::clicked, this,
                    [iconBinding](bool on) { iconBinding.set(on); });
@@ -120,8 +119,7 @@ ToggleSwitch* GeneralSettingsPane::addSwitch(FormSection* section, const QString
   auto* control = new ToggleSwitch;
   section->addRow(makeLabeledRow(title, control, detail));
   Binding<bool> binding = store_->binding(std::string(key), true);
-  QObject::connect(control, &ToggleSwitch::clicked, this,
-                   [binding](bool on) { binding.set(on); });
+  QObject::connect(control, &ToggleSwitch::clicked, this, [binding](bool on) { binding.set(on); });
   bound_.emplace_back(control, binding);
   switchesByKey_.emplace(std::string(key), control);
   return control;

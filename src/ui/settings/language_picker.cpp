@@ -61,7 +61,9 @@ class Divider final : public QWidget {
 
 LanguageRow::LanguageRow(std::string id, QString title, QString subtitle, bool current,
                          QWidget* parent)
-    : QAbstractButton(parent), id_(std::move(id)), subtitle_(std::move(subtitle)),
+    : QAbstractButton(parent),
+      id_(std::move(id)),
+      subtitle_(std::move(subtitle)),
       current_(current) {
   setText(title);
   setCursor(Qt::PointingHandCursor);
@@ -216,8 +218,8 @@ void LanguagePicker::rebuildRows() {
     rows_.push_back(row);
   };
 
-  const QString systemTitle = qs(L("System language (%@)",
-                                   std::string(Localizer::systemLanguage(platform_).nativeName)));
+  const QString systemTitle =
+      qs(L("System language (%@)", std::string(Localizer::systemLanguage(platform_).nativeName)));
   if (trimmed.isEmpty() || searchFolded(systemTitle).contains(searchFolded(trimmed))) {
     addRow(std::string(Localizer::systemPreference), systemTitle, {});
     add(new Divider);
@@ -229,8 +231,8 @@ void LanguagePicker::rebuildRows() {
            localized != language.nativeName ? qs(localized) : QString());
   }
   if (matching.empty()) {
-    noMatch_ = makeTextLabel(qs(L("No matching language")), font(), style::secondaryText(palette()),
-                             true);
+    noMatch_ =
+        makeTextLabel(qs(L("No matching language")), font(), style::secondaryText(palette()), true);
     noMatch_->setContentsMargins(8, 8, 8, 8);
     add(noMatch_);
   }

@@ -43,7 +43,8 @@ QColor groupBorder(const QPalette& palette) {
 
 QColor sidebarBackground(const QPalette& palette) {
   const QColor window = palette.color(QPalette::Window);
-  return isDark(palette) ? mix(window, QColor(Qt::black), 0.18) : mix(window, QColor(Qt::black), 0.035);
+  return isDark(palette) ? mix(window, QColor(Qt::black), 0.18)
+                         : mix(window, QColor(Qt::black), 0.035);
 }
 
 QColor accent(const QPalette& palette) {
@@ -82,8 +83,7 @@ QFont header(const QFont& body) {
 
 }  // namespace settingsStyle
 
-QPixmap symbolPixmap(std::string_view name, const QColor& color, int size,
-                     qreal devicePixelRatio) {
+QPixmap symbolPixmap(std::string_view name, const QColor& color, int size, qreal devicePixelRatio) {
   const int pixels = static_cast<int>(std::ceil(size * devicePixelRatio));
   QPixmap picture(pixels, pixels);
   picture.fill(Qt::transparent);

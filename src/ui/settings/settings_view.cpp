@@ -1,8 +1,10 @@
 #include "ui/settings/settings_view.hpp"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "ui/settings/settings_style.hpp"
 
@@ -16,6 +18,9 @@ constexpr int idRole = Qt::UserRole;
 constexpr int symbolRole = Qt::UserRole + 1;
 constexpr int rowHeight = 34;
 constexpr int tileSize = 22;
+// From the sidebar's edges to a title: the row's inset, the tile with its margins, and the
+// padding after the text.
+constexpr int titleInsets = 10 + 6 + tileSize + 8 + 6 + 10;
 
 class SidebarDelegate final : public QStyledItemDelegate {
  public:
@@ -64,9 +69,11 @@ class SidebarDelegate final : public QStyledItemDelegate {
 };
 
 // The hairline between the sidebar and the pane.
+constexpr int dividerWidth = 1;
+
 class VerticalDivider final : public QWidget {
  public:
-  VerticalDivider() { setFixedWidth(1); }
+  VerticalDivider() { setFixedWidth(dividerWidth); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -107,6 +114,16 @@ void SettingsSidebar::setPanes(const std::vector<SettingsPane>& panes) {
     item->setData(symbolRole, qs(pane.symbol));
     item->setToolTip(qs(pane.title));
   }
+  // As wide as the longest title needs in the bold of the selected row, within limits: some
+  // languages name the panes at length.
+  QFont bold = font();
+  bold.setWeight(QFont::DemiBold);
+  const QFontMetrics metrics(bold);
+  int needed = width;
+  for (const SettingsPane& pane : panes) {
+    needed = std::max(needed, metrics.horizontalAdvance(qs(pane.title)) + titleInsets + 2);
+  }
+  setFixedWidth(std::min(needed, maximumWidth));
 }
 
 void SettingsSidebar::showSelection(const std::string& id) {
@@ -186,6 +203,18 @@ void TavorinSettingsView::showSelectedPane() {
   content_ = current->makeContent ? current->makeContent() : new QWidget;
   contentHost_->addWidget(content_);
   content_->show();
+  fitWindowToContent();
+}
+
+void TavorinSettingsView::fitWindowToContent() {
+  // A pane that needs more room than the window has (longer texts in some languages) widens
+  // the window, instead of running past its edge.
+  QWidget* top = window();
+  if (top == this || content_ == nullptr) return;
+  const int needed = (top->width() - QWidget::width()) + sidebar_->QWidget::width() + dividerWidth +
+                     content_->minimumSizeHint().width();
+  if (needed > top->minimumWidth()) top->setMinimumWidth(needed);
+  if (needed > top->width()) top->resize(needed, top->height());
 }
 
 }  // namespace tavorin::ui

@@ -17,7 +17,9 @@ namespace tavorin::ui {
 // The sidebar of panes: each row a white symbol on an accent tile and the pane's title.
 class SettingsSidebar final : public QListWidget {
  public:
+  // The width it has at least, and at most while it grows to fit longer pane titles.
   static constexpr int width = 220;
+  static constexpr int maximumWidth = 300;
   explicit SettingsSidebar(QWidget* parent = nullptr);
   void setPanes(const std::vector<SettingsPane>& panes);
   // Selects the row of `id` without reporting it; no row when no pane has that id.
@@ -29,6 +31,8 @@ class SettingsSidebar final : public QListWidget {
 // pane afresh; a change of the interface language builds everything afresh in the new language.
 class TavorinSettingsView final : public QWidget {
  public:
+  // Widens the window this view is in to the pane's needs, once the view is in its window.
+  void fitWindowToContent();
   TavorinSettingsView(std::function<std::vector<SettingsPane>()> makePanes,
                       std::shared_ptr<SettingsSelection> selection, Localizer* localizer,
                       QWidget* parent = nullptr);

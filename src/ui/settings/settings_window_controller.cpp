@@ -61,10 +61,9 @@ std::vector<SettingsPane> SettingsWindowController::standardPanes() {
   addRegistered("pointer");
   addRegistered("smartdock");
   for (const FeaturePaneEntry& entry : features_.entries()) {
-    const bool standard = entry.id == "cutpaste" || entry.id == "tiling" ||
-                          entry.id == "pointer" || entry.id == "smartdock" ||
-                          entry.id == "general" || entry.id == "folderpreview" ||
-                          entry.id == "permissions";
+    const bool standard = entry.id == "cutpaste" || entry.id == "tiling" || entry.id == "pointer" ||
+                          entry.id == "smartdock" || entry.id == "general" ||
+                          entry.id == "folderpreview" || entry.id == "permissions";
     if (!standard) addFeature(entry);
   }
   panes.push_back({"permissions", L("Permissions"), "lock.shield",
@@ -79,11 +78,12 @@ void SettingsWindowController::makeWindow() {
   window_->setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(window_.get());
   layout->setContentsMargins(0, 0, 0, 0);
-  view_ = new TavorinSettingsView([this] { return standardPanes(); }, selection_,
-                                  Localizer::shared());
+  view_ =
+      new TavorinSettingsView([this] { return standardPanes(); }, selection_, Localizer::shared());
   layout->addWidget(view_);
   window_->setMinimumSize(minimumContentSize);
   window_->resize(contentSize);
+  view_->fitWindowToContent();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame(QPoint(), contentSize);
     frame.moveCenter(screen->availableGeometry().center());

@@ -17,8 +17,9 @@ namespace tavorin::ui {
 // The settings window: made on the first `show`, kept for the life of the program (closing only
 // hides it), and opened on a given pane or on the one last selected. Its title follows the
 // interface language.
-class SettingsWindowController final : public SettingsWindow,
-                                       public std::enable_shared_from_this<SettingsWindowController> {
+class SettingsWindowController final
+    : public SettingsWindow,
+      public std::enable_shared_from_this<SettingsWindowController> {
  public:
   static constexpr QSize contentSize{820, 640};
   static constexpr QSize minimumContentSize{760, 540};

@@ -6,6 +6,7 @@
 #include "localization/localizer.hpp"
 #include "platform/sim/sim_desktop.hpp"
 #include "ui/settings/folder_preview_pane.hpp"
+#include "ui/settings/form_widgets.hpp"
 #include "ui/settings/general_pane.hpp"
 #include "ui/settings/permissions_pane.hpp"
 #include "ui/settings/settings_style.hpp"
@@ -140,6 +141,31 @@ TEST_F(SettingsWindowTest, EveryPaneInEnglishGermanAndJapaneseIsDrawn) {
                                         L("Smart Dock Hiding"), L("Permissions")}));
   }
   EXPECT_NE(controller->window()->windowTitle(), "Tavorin Settings");
+}
+
+// Some languages need more room: a pane never runs past the window's edge, the window widens,
+// and the sidebar fits long pane titles.
+TEST_F(SettingsWindowTest, APaneWiderThanTheWindowWidensItAndTheSidebarFitsLongTitles) {
+  constexpr int wideRow = 1000;
+  SettingsPaneRegistry panes;
+  panes.add({"pointer", "A pane title long enough to need a wider sidebar", "cursorarrow.rays",
+             [](const SettingsPaneContext&) {
+               auto* page = new FormPage;
+               auto* row = new QWidget;
+               row->setMinimumWidth(wideRow);
+               page->addSection(QStringLiteral("Wide"))->addRow(row);
+               return static_cast<QWidget*>(page);
+             }});
+  controller = SettingsWindowController::create(desktop.platform(), services(), panes);
+  show("general");
+  const int usualWidth = controller->window()->width();
+  EXPECT_LT(usualWidth, wideRow);
+  show("pointer");
+  QWidget* page = controller->view()->content();
+  EXPECT_GE(page->width(), page->minimumSizeHint().width());
+  EXPECT_GT(controller->window()->width(), wideRow);
+  EXPECT_GT(controller->view()->sidebar()->QWidget::width(), SettingsSidebar::width);
+  EXPECT_LE(controller->view()->sidebar()->QWidget::width(), SettingsSidebar::maximumWidth);
 }
 
 TEST_F(SettingsWindowTest, OpensOnAPaneBeforeTheWindowExistsAndKeepsItAfterClosing) {
