@@ -120,7 +120,9 @@ std::optional<Run> measure(Display* display, const std::string& program, const f
 }
 
 // Windows of other programs come and go while the tree is walked; a vanished one is no error.
-int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+int ignoreXErrors(Display*, XErrorEvent*) {
+  return 0;
+}
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());

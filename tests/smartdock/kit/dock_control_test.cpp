@@ -17,9 +17,8 @@ constexpr std::string_view scriptFailure =
 class DockControlTest : public ::testing::Test {
  protected:
   std::vector<std::string> logged;
-  Subscription log = SystemLog::observe([this](const LogEntry& entry) {
-    logged.push_back(entry.message);
-  });
+  Subscription log =
+      SystemLog::observe([this](const LogEntry& entry) { logged.push_back(entry.message); });
 };
 
 TEST_F(DockControlTest, ReadingTriesTheFunctionThenTheScriptThenThePreference) {

@@ -19,8 +19,9 @@ Screen screen(Rect frame, Rect visible) {
 
 TEST(DockGeometryTest, ScreenRectanglesTurnIntoGlobalOnesAgainstThePrimaryScreensHeight) {
   const Rect rect{10, 20, 100, 50};
-  EXPECT_EQ(DockGeometry::toCG(rect, {screen({0, 0, 1440, 900}, {}), screen({1440, 0, 800, 600}, {})}),
-            (Rect{10, 830, 100, 50}));
+  EXPECT_EQ(
+      DockGeometry::toCG(rect, {screen({0, 0, 1440, 900}, {}), screen({1440, 0, 800, 600}, {})}),
+      (Rect{10, 830, 100, 50}));
   EXPECT_EQ(DockGeometry::toCG(rect, {}), (Rect{10, -70, 100, 50}));
 }
 

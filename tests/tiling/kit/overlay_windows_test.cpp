@@ -27,8 +27,8 @@ TEST(ZonePreviewViewTest, ZonesAreNumberedAndTheHighlightedOnesStandOut) {
   Drawing expected;
   expected.fill(rounded(lit, 10), accent.withAlpha(0.45))
       .stroke(rounded(lit, 10), accent, 4)
-      .text({"1", lit.toRect(), 60, FontWeight::bold, Color::white(), TextAlignment::center,
-             shadow})
+      .text(
+          {"1", lit.toRect(), 60, FontWeight::bold, Color::white(), TextAlignment::center, shadow})
       .fill(rounded(plain, 10), accent.withAlpha(0.18))
       .stroke(rounded(plain, 10), accent.withAlpha(0.8), 2)
       .text({"2", plain.toRect(), 20, FontWeight::bold, Color::white(), TextAlignment::center,
@@ -38,7 +38,7 @@ TEST(ZonePreviewViewTest, ZonesAreNumberedAndTheHighlightedOnesStandOut) {
 
 TEST(ZonePreviewViewTest, ZoneNumbersAreAFifthOfTheShorterSideBetween18And64) {
   const std::pair<TRect, double> cases[] = {
-      {{0, 0, 50, 900}, 18},  {{0, 0, 90, 90}, 18},    {{0, 0, 900, 150}, 30},
+      {{0, 0, 50, 900}, 18},  {{0, 0, 90, 90}, 18},     {{0, 0, 900, 150}, 30},
       {{0, 0, 320, 400}, 64}, {{0, 0, 2000, 2000}, 64},
   };
   for (const auto& [zone, size] : cases) {

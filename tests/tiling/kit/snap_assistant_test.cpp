@@ -66,9 +66,7 @@ struct SnapAssistantTest : ::testing::Test {
   std::optional<Hit> at(TPoint p, bool alwaysExpanded = false, bool suppressed = false) {
     return assistant.update(p, layouts, alwaysExpanded, 60, 0, suppressed);
   }
-  const sim::SimOverlayPanel& panel() {
-    return *overlays.panels().front();
-  }
+  const sim::SimOverlayPanel& panel() { return *overlays.panels().front(); }
 };
 
 TEST_F(SnapAssistantTest, ThePointerNearTheTopOpensTheStripWhichStaysOpenWhileThePointerIsOverIt) {
@@ -108,11 +106,11 @@ TEST_F(SnapAssistantTest, TheZoneUnderThePointerIsTheHitAndTheGapsBetweenMiniatu
   const Case cases[] = {
       {{second.x + 1, second.y + 1}, Hit{1, 0}, true},
       {{second.maxX() - 1, second.maxY() - 1}, Hit{1, 2}, true},
-      {{second.x - 4, second.midY()}, std::nullopt, true},    // between two miniatures
-      {{second.x, second.maxY()}, std::nullopt, true},        // the bottom edge is outside
-      {{g.expanded.x - 8, 40}, std::nullopt, true},           // the margin's left edge is in
-      {{g.expanded.maxX() + 8, 40}, std::nullopt, false},     // its right edge is not
-      {{720, 5}, std::nullopt, false},                        // above the strip
+      {{second.x - 4, second.midY()}, std::nullopt, true},  // between two miniatures
+      {{second.x, second.maxY()}, std::nullopt, true},      // the bottom edge is outside
+      {{g.expanded.x - 8, 40}, std::nullopt, true},         // the margin's left edge is in
+      {{g.expanded.maxX() + 8, 40}, std::nullopt, false},   // its right edge is not
+      {{720, 5}, std::nullopt, false},                      // above the strip
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pointer.x << ", " << c.pointer.y);
@@ -148,8 +146,8 @@ TEST_F(SnapAssistantTest, ThePanelSitsAboveThePreviewInScreenSpaceAndHidesWithou
   // The pill, 30 points below the top of the screen: y in screen space = 900 − 37.
   EXPECT_EQ(panel().frame(), (Rect{720 - 56, 900 - 37, 112, 7}));
   at({720, 50});
-  EXPECT_EQ(panel().frame(), (Rect{g.expanded.x, 900 - g.expanded.maxY(), g.expanded.width,
-                                   g.expanded.height}));
+  EXPECT_EQ(panel().frame(),
+            (Rect{g.expanded.x, 900 - g.expanded.maxY(), g.expanded.width, g.expanded.height}));
   // Miniatures are in the panel's own coordinates.
   EXPECT_EQ(assistant.view().minis[0].rect, (TRect{8, 8, 105, 63}));
 
