@@ -82,10 +82,11 @@ int main(int argc, char** argv) {
   writeFileAtomically(home / "tint2rc",
                       "panel_items = T\npanel_position = bottom center horizontal\n"
                       "panel_size = 100% 40\nstrut_policy = follow_size\n");
-  if (!withSmartDock) {
-    writeFileAtomically(home / "config" / "tavorin" / "org.tavorin.Tavorin.json",
-                        "{\"tavorin.smartDockEnabled\": false}\n");
-  }
+  // Past the first start, whose settings window would be part of the measurement.
+  writeFileAtomically(home / "config" / "tavorin" / "org.tavorin.Tavorin.json",
+                      withSmartDock ? "{\"tavorin.onboardingDone\": true}\n"
+                                    : "{\"tavorin.onboardingDone\": true, "
+                                      "\"tavorin.smartDockEnabled\": false}\n");
   int status = 0;
   {
     testing::ChildProcess tint2("/usr/bin/tint2", {"-c", (home / "tint2rc").string()}, {});

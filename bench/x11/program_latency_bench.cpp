@@ -110,9 +110,14 @@ int main(int argc, char** argv) {
   const fs::path home = pattern;
   fs::create_directories(home / "runtime");
   fs::permissions(home / "runtime", fs::perms::owner_all);
+  // Past the first start: its settings window would lie under the pointer's path.
+  fs::create_directories(home / "config" / "tavorin");
+  std::ofstream(home / "config" / "tavorin" / "org.tavorin.Tavorin.json")
+      << "{\"tavorin.onboardingDone\": true}\n";
   std::vector<double> editor;
   std::vector<double> preview;
   double cpuShare = 0;
+  double idleShare = 0;
   // Alt shows the zones, so the window manager's Alt drag moves the window meanwhile.
   fs::create_directories(home / "data" / "Tavorin" / "Tiling");
   TemplateStore(home / "data" / "Tavorin" / "Tiling" / "state.json")
@@ -133,6 +138,13 @@ int main(int argc, char** argv) {
                                    {"ASAN_OPTIONS", "detect_leaks=0"}});
     if (!program.started()) return 1;
     std::this_thread::sleep_for(std::chrono::seconds(3));
+
+    // The program's share while nothing happens (its timers), for as long as the motion lasts.
+    const double idleBefore = processorSeconds(program.pid());
+    const auto idleStart = Stopwatch::now();
+    std::this_thread::sleep_for(std::chrono::microseconds(5000) * moves);
+    idleShare = (processorSeconds(program.pid()) - idleBefore) /
+                std::chrono::duration<double>(Stopwatch::now() - idleStart).count();
 
     // Pointer motion, no button held, 200 movements a second.
     const double before = processorSeconds(program.pid());
@@ -221,8 +233,10 @@ int main(int argc, char** argv) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("pointer motion, no button held: %d moves at 200/s, program used %.3f %% of a core\n",
-              moves, cpuShare * 100);
+  std::printf(
+      "pointer motion, no button held: %d moves at 200/s, program used %.3f %% of a core"
+      " (target < 0.1 %%); %.3f %% as long without motion, so the motion cost %.3f %%\n",
+      moves, cpuShare * 100, idleShare * 100, (cpuShare - idleShare) * 100);
   std::printf("zone preview: modifier drag's button press to mapped %.2f ms (median of %zu)\n",
               median(preview), preview.size());
   std::printf("layout editor: hot key to mapped %.2f ms (median of %zu)\n", median(editor),
