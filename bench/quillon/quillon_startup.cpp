@@ -123,7 +123,9 @@ Frames watch(Display* display, const std::string& title, Clock::time_point start
       frames.rowsMs = elapsed();
       return frames;
     }
-    std::this_thread::sleep_for(200us);
+    // Often enough for a millisecond's precision, seldom enough not to take the processor
+    // (and the X server) from the program being timed.
+    std::this_thread::sleep_for(1ms);
   }
   return frames;
 }
