@@ -82,6 +82,10 @@ struct X11Accessibility::PendingMove {
   std::optional<Deadline> settled;
   bool touched = false;
   int resent = 0;
+  // The event serial when the frame was last measured, and when it is measured again at the
+  // latest while no event about the window comes.
+  std::optional<std::uint64_t> checkedAt;
+  Deadline recheckAt;
   std::optional<AXError> result;
 
   bool reached(const Rect& outer) const {
@@ -258,30 +262,29 @@ std::vector<AXError> X11Accessibility::moveResizeAll(std::vector<PendingMove>& m
       }
     };
   };
-  std::vector<FrameRequest> requests(moves.size());
-  std::vector<std::optional<std::uint64_t>> checkedAt(moves.size());
-  std::vector<Deadline> recheckAt(moves.size());
-  std::vector<char> due(moves.size());
+  std::vector<std::optional<FrameRequest>> requests(moves.size());
   for (;;) {
     const std::uint64_t seen = connection_.eventSerial();
     const Deadline now = SteadyClock::now();
     // The frames of all windows due are asked for together: one round trip.
     for (std::size_t i = 0; i < moves.size(); ++i) {
-      due[i] = !moves[i].result &&
-               (!checkedAt[i] || now >= recheckAt[i] ||
-                connection_.hasQueuedEventSince(*checkedAt[i], aboutWindow(moves[i].window)));
-      if (due[i]) requests[i] = requestFrame(connection_, moves[i].window);
+      const PendingMove& move = moves[i];
+      const bool due = !move.result &&
+                       (!move.checkedAt || now >= move.recheckAt ||
+                        connection_.hasQueuedEventSince(*move.checkedAt, aboutWindow(move.window)));
+      requests[i] = due ? std::optional(requestFrame(connection_, move.window)) : std::nullopt;
     }
     std::optional<Deadline> next;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-      if (moves[i].result) continue;
-      if (due[i]) {
-        checkedAt[i] = seen;
-        auto until = checkMove(moves[i], windowManager, requests[i]);
+      PendingMove& move = moves[i];
+      if (move.result) continue;
+      if (requests[i]) {
+        move.checkedAt = seen;
+        auto until = checkMove(move, windowManager, *requests[i]);
         if (!until) continue;
-        recheckAt[i] = std::min(*until, deadlineIn(recheckSeconds));
+        move.recheckAt = std::min(*until, deadlineIn(recheckSeconds));
       }
-      next = next ? std::min(*next, recheckAt[i]) : recheckAt[i];
+      next = next ? std::min(*next, move.recheckAt) : move.recheckAt;
     }
     if (!next) break;
     connection_.waitForEventsSince(seen, *next);
@@ -325,17 +328,17 @@ std::vector<AXError> X11Accessibility::setFrames(const std::vector<AXFrameChange
   // One request per window sets position and size together: the window manager places the
   // frame as a whole, so the size need not be set around the move.
   std::vector<PendingMove> moves;
-  std::vector<std::optional<AXError>> refused(changes.size());
   std::vector<std::size_t> index;
+  std::vector<AXError> results(changes.size(), AXError::success);
   for (std::size_t i = 0; i < changes.size(); ++i) {
     const AXFrameChange& change = changes[i];
     if (change.window.isNull() || kindOf(change.window) != Kind::window) {
-      refused[i] =
+      results[i] =
           change.window.isNull() ? AXError::invalidUIElement : AXError::attributeUnsupported;
       continue;
     }
     if (!(change.frame.width > 0 && change.frame.height > 0)) {
-      refused[i] = AXError::illegalArgument;
+      results[i] = AXError::illegalArgument;
       continue;
     }
     moves.push_back(target(static_cast<xcb_window_t>(change.window.identity()),
@@ -343,10 +346,6 @@ std::vector<AXError> X11Accessibility::setFrames(const std::vector<AXFrameChange
     index.push_back(i);
   }
   const std::vector<AXError> moved = moveResizeAll(moves);
-  std::vector<AXError> results(changes.size(), AXError::success);
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    if (refused[i]) results[i] = *refused[i];
-  }
   for (std::size_t k = 0; k < index.size(); ++k)
     results[index[k]] = moved[k];
   return results;

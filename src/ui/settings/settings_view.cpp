@@ -18,9 +18,13 @@ constexpr int idRole = Qt::UserRole;
 constexpr int symbolRole = Qt::UserRole + 1;
 constexpr int rowHeight = 34;
 constexpr int tileSize = 22;
-// From the sidebar's edges to a title: the row's inset, the tile with its margins, and the
-// padding after the text.
-constexpr int titleInsets = 10 + 6 + tileSize + 8 + 6 + 10;
+// A row's inset from the sidebar's edges, the padding inside it, and the gap between the tile
+// and the title.
+constexpr int rowInset = 10;
+constexpr int rowPadding = 6;
+constexpr int titleGap = 8;
+// From the sidebar's edges to a title, on both sides.
+constexpr int titleInsets = rowInset + rowPadding + tileSize + titleGap + rowPadding + rowInset;
 
 class SidebarDelegate final : public QStyledItemDelegate {
  public:
@@ -35,7 +39,7 @@ class SidebarDelegate final : public QStyledItemDelegate {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QPalette& colors = option.palette;
-    const QRectF row = QRectF(option.rect).adjusted(10, 1, -10, -1);
+    const QRectF row = QRectF(option.rect).adjusted(rowInset, 1, -rowInset, -1);
     const bool selected = option.state.testFlag(QStyle::State_Selected);
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
     if (selected || hovered) {
@@ -47,7 +51,8 @@ class SidebarDelegate final : public QStyledItemDelegate {
     }
 
     // The symbol in white on an accent tile.
-    const QRectF tile(row.left() + 6, row.center().y() - tileSize / 2.0, tileSize, tileSize);
+    const QRectF tile(row.left() + rowPadding, row.center().y() - tileSize / 2.0, tileSize,
+                      tileSize);
     painter->setPen(Qt::NoPen);
     painter->setBrush(style::accent(colors));
     painter->drawRoundedRect(tile, 5, 5);
@@ -60,7 +65,7 @@ class SidebarDelegate final : public QStyledItemDelegate {
     if (selected) font.setWeight(QFont::DemiBold);
     painter->setFont(font);
     painter->setPen(colors.color(QPalette::Text));
-    const QRectF text = row.adjusted(6 + tileSize + 8, 0, -6, 0);
+    const QRectF text = row.adjusted(rowPadding + tileSize + titleGap, 0, -rowPadding, 0);
     const QString title = QFontMetrics(font).elidedText(index.data(Qt::DisplayRole).toString(),
                                                         Qt::ElideRight, int(text.width()));
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
